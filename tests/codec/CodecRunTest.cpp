@@ -4,6 +4,7 @@
 #include "archive/codec/Methods.h"
 #include "archive/codec/ProcessStream.h"
 #include "support/ArchiveFixture.h"
+#include "support/CodecHarness.h"
 
 namespace kelp {
 namespace {
@@ -186,6 +187,56 @@ TEST(CodecRun, ShortWriteRaisesWriteError) {
     uint32_t sum = 0;
     EXPECT_THROW(ProcessStream(st, dst, src, 20000, 0, kMethodNone, sum, kExpand, false, nullptr, 0), EWriteError);
     EXPECT_EQ(dst.Bytes().size(), 10000u);
+}
+
+// Takes every byte and keeps only their count.
+class CountingSink : public Stream {
+public:
+    int64_t written = 0;
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void*, int32_t n) override {
+        written += n;
+        return n;
+    }
+    int64_t Seek(int64_t, SeekOrigin) override { return written; }
+    int64_t Size() override { return written; }
+};
+
+// An LH5 block of `symbols` equal matches of `len` bytes, each copying spaces from 4097
+// bytes back (a position code of 13 significant bits alone, then 12 zero bits).
+Bytes MatchOnlyBlock(uint16_t symbols, unsigned len) {
+    test::BitWriter w;
+    w.Put(symbols, 16);
+    w.Put(0, 5), w.Put(0, 5);          // code-length code: one symbol of no bits
+    w.Put(0, 9), w.Put(253 + len, 9);  // literal/length code: the match length alone
+    w.Put(0, 4), w.Put(13, 4);         // position code: 13 significant bits alone
+    for (unsigned i = 0; i < symbols; ++i) w.Put(0, 12);
+    return w.Finish();
+}
+
+TEST(CodecRun, LargestEntryCountsWithoutOverflow) {
+    // 2^31 - 1 bytes (the largest size the format holds): 128 blocks of 65535 matches of
+    // 256 bytes, then 217 matches of 151 bytes. Counting from 1, the run passes 2^31.
+    const Bytes full = MatchOnlyBlock(65535, 256), last = MatchOnlyBlock(217, 151);
+    ASSERT_EQ(full.size() * 8, 52u + 65535u * 12) << "whole bytes, so blocks can follow each other";
+    ASSERT_EQ(last.size() * 8, 52u + 217u * 12);
+    Bytes coded;
+    coded.reserve(128 * full.size() + last.size());
+    for (int i = 0; i < 128; ++i) coded.insert(coded.end(), full.begin(), full.end());
+    coded.insert(coded.end(), last.begin(), last.end());
+    constexpr int32_t kLargest = 2147483647;
+    ASSERT_EQ(int64_t{128} * 65535 * 256 + 217 * 151, kLargest);
+
+    MemoryStream src(std::move(coded));
+    CountingSink sink;
+    TCodecState st;
+    uint32_t sum = 0;
+    const int32_t returned = ProcessStream(st, sink, src, static_cast<int32_t>(src.Size()), kLargest, kMethodLh5,
+                                           sum, kExpand, false, nullptr, 0);
+    EXPECT_EQ(sink.written, kLargest);
+    EXPECT_EQ(src.Position(), src.Size());
+    EXPECT_EQ(sum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
+    EXPECT_EQ(returned, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Most-significant-bit-first reader over the codec run's byte source, shared by the
-// LZH and LH5 decoders. Bytes already in the input buffer are taken several at a
-// time; the source is asked for a new chunk only when a bit beyond it is needed,
-// so chunks are read at the same points as with a byte-at-a-time reader.
+// LZH and LH5 decoders. It takes the bytes of the chunk already read several at a
+// time, ahead of need (TryNeed), but reads a new chunk only when a decoder asks it
+// to take the next byte (Need, TakeUntil): each decoder asks exactly when its
+// byte-at-a-time reader would, so chunk reads, progress reports and where the
+// source is left do not depend on how far ahead this reader looked.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -21,57 +23,109 @@ class BitReader {
 public:
     explicit BitReader(TCodecState& st) : st_(st) {}
 
-    // Makes at least n (up to 57) bits available.
+    // Makes n (up to 57) bits available from the chunk at hand, never reading a new
+    // one; false when that chunk ends first. Past the end of the input zeros come in.
+    bool TryNeed(unsigned n) {
+        if (count_ >= n) return true;
+        LoadBuffered();
+        return count_ >= n;
+    }
+    // Makes n (up to 57) bits available, taking bytes from the byte source as needed:
+    // the last of them may start a new chunk.
     void Need(unsigned n) {
         if (count_ < n) Fill(n);
     }
-    // The next n bits (1..32) without consuming them; Need(n) must have been called.
+    // Takes bytes one at a time from the byte source until `takes` have been taken in all.
+    void TakeUntil(uint64_t takes) {
+        while (taken_ < takes) {
+            if (Dry()) {
+                LoadRest(0);  // zeros; nothing is asked of the source any more
+                return;
+            }
+            if (count_ > 56) return;  // the window is full: no caller asks this far ahead
+            Load(NextByte());
+        }
+    }
+
+    // The next n bits (1..32) without consuming them; they must be available.
     uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(bits_ >> (64 - n)); }
     uint64_t Window() const { return bits_; }
     void Skip(unsigned n) {
         bits_ <<= n;
         count_ -= n;
     }
-    uint32_t Get(unsigned n) {
-        if (n == 0) return 0;
-        Need(n);
-        const uint32_t v = Peek(n);
-        Skip(n);
-        return v;
-    }
     unsigned Count() const { return count_; }
+    // Bits consumed so far, counting 8 for every byte taken, also one that came as 0.
+    uint64_t Consumed() const { return 8 * taken_ - count_; }
 
 private:
+    // The source yields nothing but zeros from here on, and asking it has no effect.
+    bool Dry() const {
+        if (kPolicy == PastEnd::ZerosOnly && ended_) return true;
+        return st_.InPos == st_.InEnd && st_.InRemaining <= 0;
+    }
+
     void Fill(unsigned n) {
-        // Bytes already in the input buffer come in without a call per byte.
-        if (!st_.Descramble && !st_.InputEnded && !ended_) {
-            unsigned take = (64 - count_) >> 3;
-            const auto avail = static_cast<unsigned>(st_.InEnd - st_.InPos);
-            const uint8_t* p = st_.InPos;
-            if (avail >= 8) {
-                // One load for all the bytes that fit; the sum adds byte lanes in parallel.
-                const uint64_t word = LoadBigEndian(p) & (~uint64_t{0} << (64 - 8 * take));
-                bits_ |= word >> count_;
-                count_ += 8 * take;
-                constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
-                const uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
-                st_.InSum += static_cast<uint32_t>((pairs * 0x0001000100010001ull) >> 48);
-            } else {
-                if (take > avail) take = avail;
-                uint32_t sum = 0;
-                for (unsigned i = 0; i < take; ++i) {
-                    sum += p[i];
-                    bits_ |= static_cast<uint64_t>(p[i]) << (56 - count_);
-                    count_ += 8;
-                }
-                st_.InSum += sum;
-            }
-            st_.InPos += take;
-        }
+        LoadBuffered();
         while (count_ < n) {
-            bits_ |= static_cast<uint64_t>(NextByte()) << (56 - count_);
+            if (Dry()) {
+                LoadRest(0);
+                return;
+            }
+            Load(NextByte());
+        }
+    }
+
+    void Load(uint8_t b) {
+        bits_ |= static_cast<uint64_t>(b) << (56 - count_);
+        count_ += 8;
+        ++taken_;
+    }
+
+    // Takes what fits of the bytes left in the input buffer, as GetSourceByte would
+    // one by one. Called with fewer than 57 bits at hand, so at least one byte fits.
+    void LoadBuffered() {
+        const unsigned take = (64 - count_) >> 3;
+        const auto avail = static_cast<unsigned>(st_.InEnd - st_.InPos);
+        if (avail < 8 || st_.Descramble || st_.InputEnded) {
+            LoadRest(avail);
+            return;
+        }
+        // One load for all the bytes that fit; the sum adds byte lanes in parallel.
+        const uint64_t word = LoadBigEndian(st_.InPos) & (~uint64_t{0} << (64 - 8 * take));
+        bits_ |= word >> count_;
+        count_ += 8 * take;
+        constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+        const uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+        st_.InSum += static_cast<uint32_t>((pairs * 0x0001000100010001ull) >> 48);
+        st_.InPos += take;
+        taken_ += take;
+    }
+
+    // The rare cases, byte by byte: the buffer's last few bytes, scrambled bytes, bytes
+    // after a cancelled refill (taken as zeros), and zeros once the source is dry:
+    // taking from it then changes nothing.
+    [[gnu::noinline]] void LoadRest(unsigned avail) {
+        unsigned take = (64 - count_) >> 3;
+        if (Dry()) {
+            count_ += 8 * take;
+            taken_ += take;
+            return;
+        }
+        if (take > avail) take = avail;
+        const uint8_t* p = st_.InPos;
+        uint32_t sum = 0;
+        for (unsigned i = 0; i < take; ++i) {
+            uint8_t b = p[i];
+            sum += b;
+            if (st_.Descramble) b = st_.ScrambleByte(b);
+            if (st_.InputEnded) b = 0;
+            bits_ |= static_cast<uint64_t>(b) << (56 - count_);
             count_ += 8;
         }
+        st_.InSum += sum;
+        st_.InPos += take;
+        taken_ += take;
     }
 
     static uint64_t LoadBigEndian(const uint8_t* p) {
@@ -97,8 +151,9 @@ private:
     }
 
     TCodecState& st_;
-    uint64_t bits_ = 0;  // pending bits, left-aligned
+    uint64_t bits_ = 0;   // pending bits, left-aligned; those below count_ are zero
     unsigned count_ = 0;
+    uint64_t taken_ = 0;  // bytes taken from the source (dry zeros included)
     bool ended_ = false;
 };
 

@@ -40,7 +40,9 @@ public:
     int32_t InRemaining = 0;
     int32_t ChunkSize = kCodecChunk;
     int32_t InConsumed = 0;
-    int32_t OutCount = 0;
+    // Bytes written (plus one when expanding). Unsigned so that it wraps: an entry of
+    // 2^31 - 1 bytes counts past the signed range, and the count is only handed back.
+    uint32_t OutCount = 0;
     bool Descramble = false;
     bool Scramble = false;
     uint8_t KeyBytes[4] = {0, 0, 0, 0};
@@ -91,7 +93,7 @@ public:
             std::memcpy(OutPos, p, k);
             OutPos += k;
             OutSum += sum;
-            OutCount += static_cast<int32_t>(k);
+            OutCount += static_cast<uint32_t>(k);
             OutBudget -= static_cast<int32_t>(k);
             p += k;
             n -= k;

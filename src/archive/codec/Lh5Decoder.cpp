@@ -13,8 +13,6 @@ namespace {
 
 using namespace lh5;
 
-[[noreturn]] void BadTable() { throw ELZHBadDecodeTable(kBadDecodeTableMessage); }
-
 struct Lh5Decoder {
     TCodecState& st;
     uint8_t window[kDictSize];
@@ -35,10 +33,30 @@ struct Lh5Decoder {
         return in.Peek(16);
     }
     void Skip(unsigned n) { in.Skip(n); }
-    unsigned GetBits(unsigned n) { return in.Get(n); }
+    unsigned GetBits(unsigned n) {
+        if (n == 0) return 0;
+        in.Need(n);
+        const unsigned v = in.Peek(n);
+        in.Skip(n);
+        return v;
+    }
+    // The reader this decoder stands in for keeps the next 16 bits loaded after every
+    // use, taking a byte as soon as fewer are at hand. This one takes bytes when it
+    // needs their bits, and catches up before anything can be seen from outside:
+    // output, an error, the end. So a new chunk is read where that reader reads it.
+    [[gnu::noinline]] void Settle() { in.Need(16); }
+    [[noreturn]] void BadTable() {
+        Settle();
+        throw ELZHBadDecodeTable(kBadDecodeTableMessage);
+    }
+    void Build(int n, const uint8_t* lengths, int tableBits, uint16_t* table) {
+        Settle();  // the builder may raise
+        BuildTable(n, lengths, tableBits, table, nodes);
+    }
 
     // Hands the window bytes written since the last call to the byte sink.
     void Flush() {
+        Settle();
         st.PutTargetBytes(window + flushed, r - flushed);
         flushed = r;
     }
@@ -78,7 +96,7 @@ struct Lh5Decoder {
             }
         }
         while (i < n) ptLen[i++] = 0;
-        BuildTable(n, ptLen, kPtTableBits, ptTable, nodes);
+        Build(n, ptLen, kPtTableBits, ptTable);
     }
 
     void ReadCodeLen() {
@@ -112,7 +130,7 @@ struct Lh5Decoder {
             }
         }
         while (i < kNC) codeLen[i++] = 0;
-        BuildTable(kNC, codeLen, kCTableBits, codeTable, nodes);
+        Build(kNC, codeLen, kCTableBits, codeTable);
     }
 
     unsigned DecodeCode() {
@@ -154,6 +172,7 @@ struct Lh5Decoder {
     }
 
     void Run(int32_t destSize) {
+        Settle();  // the first 16 bits, also for a negative size, which then decodes nothing
         std::memset(window, 0x20, sizeof window);
         int64_t produced = 0;
         while (produced < destSize) {
@@ -186,7 +205,7 @@ struct Lh5Decoder {
 }  // namespace
 
 void ExpandLh5(TCodecState& st, int32_t destSize) {
-    if (destSize <= 0) return;
+    if (destSize == 0) return;
     auto decoder = std::make_unique<Lh5Decoder>(st);
     decoder->Run(destSize);
 }

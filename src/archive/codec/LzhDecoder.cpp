@@ -37,14 +37,16 @@ struct LzhDecoder {
     unsigned pos = kRingSize;
     TCodecState& st;
     BitReader<PastEnd::AskAgain> in;
+    unsigned lastReadBits = 1;  // width of the last read: a code's last bit, or a distance's low bits
 
     explicit LzhDecoder(TCodecState& s) : st(s), in(s) {}
 
     // Inlined into the loop of Run: the call's saving of registers costs as much as a
     // short code's whole walk.
     [[gnu::always_inline]] int DecodeSymbol() {
-        // No code is longer than 32 bits: weights below 0x8000 bound the depth.
-        in.Need(32);
+        // No code is longer than 32 bits: weights below 0x8000 bound the depth. Near
+        // the end of a chunk the code is read bit by bit instead.
+        if (!in.TryNeed(32)) return DecodeSymbolByBits();
         uint64_t window = in.Window();
         const TopEntry& e = top[window >> (64 - kTopBits)];
         int used = e.used;
@@ -62,12 +64,47 @@ struct LzhDecoder {
         in.Skip(static_cast<unsigned>(used + count));
         const int symbol = n - kNodes;
         Update(symbol, below, count, e);
+        KeepTop();
+        return symbol;
+    }
+
+    // The reader this decoder stands in for holds at most 16 bits and, before every
+    // read, takes one byte when 8 or fewer are left. Reading a bit at position `at`
+    // it has therefore taken at/8 + 2 bytes (one for the very first read); bits read
+    // here are taken from the source by that count, so a new chunk is read exactly
+    // when that reader would read it.
+    static uint64_t TakesBefore(uint64_t at) { return at == 0 ? 1 : at / 8 + 2; }
+    unsigned ReadBits(unsigned n) {
+        in.TakeUntil(TakesBefore(in.Consumed()));
+        const unsigned v = in.Peek(n);
+        in.Skip(n);
+        return v;
+    }
+
+    [[gnu::noinline]] int DecodeSymbolByBits() {
+        int n = model.Down[kRoot];
+        while (n < kNodes) n = model.Down[n + static_cast<int>(ReadBits(1))];
+        const int symbol = n - kNodes;
+        model.UpdateModel(symbol);
+        KeepTop();
+        return symbol;
+    }
+    [[gnu::noinline]] unsigned DecodeDistanceByBits() {
+        const unsigned b = ReadBits(8);
+        const unsigned m = kDistance.PrefixToLen[b];
+        lastReadBits = m - 2;
+        const unsigned low = ((b << (m - 2)) | ReadBits(m - 2)) & 0x3F;
+        return kDistance.PrefixToUpper[b] * 64u + low;
+    }
+    // After the last symbol: takes what that reader had taken by its last read.
+    void TakeAsAtEnd() { in.TakeUntil(TakesBefore(in.Consumed() - lastReadBits)); }
+
+    void KeepTop() {
         if (model.Reshaped) {
             MakeTop();
         } else if (model.MovedCount != 0) {
             MendTop();
         }
-        return symbol;
     }
 
     // Model::UpdateAlong over the slots below the table, then the entry's.
@@ -137,15 +174,16 @@ struct LzhDecoder {
         }
     }
 
-    int DecodeDistance() {
-        in.Need(16);
+    unsigned DecodeDistance() {
+        if (!in.TryNeed(14)) return DecodeDistanceByBits();
         const unsigned b = in.Peek(8);
         const unsigned upper = kDistance.PrefixToUpper[b];
         const unsigned m = kDistance.PrefixToLen[b];
-        // The code of the upper six bits, then the lower six bits.
+        // The code of the upper six bits, then the lower six bits: read as 8 bits and m - 2.
         const unsigned low = (in.Peek(m + 6)) & 0x3F;
         in.Skip(m + 6);
-        return static_cast<int>(upper * 64 + low);
+        lastReadBits = m - 2;
+        return upper * 64 + low;
     }
 
     // Copies a match as the byte loop would. With the source at least a word behind,
@@ -176,20 +214,23 @@ struct LzhDecoder {
         std::memset(window, 0, kRingSize - kStartPos);
         std::memset(window + (kRingSize - kStartPos), 0x20, kStartPos);
         int64_t produced = 0;  // a final match may run past destSize
+        int c = 0;
         while (produced < destSize) {
             if (pos >= kRingSize + kBlock) HandOver();
-            const int c = DecodeSymbol();
+            c = DecodeSymbol();
             if (c < 256) {
                 window[pos++] = static_cast<uint8_t>(c);
                 ++produced;
                 continue;
             }
-            const unsigned d = static_cast<unsigned>(DecodeDistance()) + 1;
+            const unsigned d = DecodeDistance() + 1;
             const unsigned len = static_cast<unsigned>(c - 253);
             CopyMatch(window + pos, d, len);
             pos += len;
             produced += len;
         }
+        if (c < 256) lastReadBits = 1;
+        TakeAsAtEnd();
         st.PutTargetBytes(window + kRingSize, pos - kRingSize);
     }
 };
@@ -197,7 +238,7 @@ struct LzhDecoder {
 }  // namespace
 
 void ExpandLzh(TCodecState& st, int32_t destSize) {
-    if (destSize <= 0) return;
+    if (destSize <= 0) return;  // a negative size decodes nothing either, and reads nothing
     auto decoder = std::make_unique<LzhDecoder>(st);
     decoder->Run(destSize);
 }

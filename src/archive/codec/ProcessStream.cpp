@@ -6,14 +6,20 @@ namespace kelp {
 
 namespace {
 
-void RunMethod(TCodecState& st, uint8_t method, int direction, int32_t destSize) {
+CodecRoutine RoutineFor(uint8_t method, int direction) {
     const bool expand = direction == kExpand;
     switch (method) {
-        case kMethodNone: CopyStored(st); break;
-        case kMethodRle: expand ? ExpandRle(st) : CompressRle(st); break;
-        case kMethodLzh: expand ? ExpandLzh(st, destSize) : CompressLzh(st); break;
-        case kMethodLh5: expand ? ExpandLh5(st, destSize) : CompressLh5(st); break;
-        default: break;  // "CUS" and unknown bytes run nothing
+        case kMethodNone: return [](TCodecState& st, int32_t) { CopyStored(st); };
+        case kMethodRle:
+            if (expand) return [](TCodecState& st, int32_t) { ExpandRle(st); };
+            return [](TCodecState& st, int32_t) { CompressRle(st); };
+        case kMethodLzh:
+            if (expand) return ExpandLzh;
+            return [](TCodecState& st, int32_t) { CompressLzh(st); };
+        case kMethodLh5:
+            if (expand) return ExpandLh5;
+            return [](TCodecState& st, int32_t) { CompressLh5(st); };
+        default: return [](TCodecState&, int32_t) {};  // "CUS" and unknown bytes run nothing
     }
 }
 
@@ -34,6 +40,13 @@ struct BufferRelease {
 int32_t ProcessStream(TCodecState& st, Stream& dest, Stream& source, int32_t sourceSize,
                       int32_t destSize, uint8_t method, uint32_t& checksum, int direction,
                       bool scrambled, const TShowProgressEvent& onShowProgress, int32_t key) {
+    return RunCodec(st, dest, source, sourceSize, destSize, RoutineFor(method, direction), checksum, direction,
+                    scrambled, onShowProgress, key);
+}
+
+int32_t RunCodec(TCodecState& st, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
+                 CodecRoutine routine, uint32_t& checksum, int direction, bool scrambled,
+                 const TShowProgressEvent& onShowProgress, int32_t key) {
     const bool expand = direction == kExpand;
     if (onShowProgress) {
         int32_t percent = 0;
@@ -67,10 +80,11 @@ int32_t ProcessStream(TCodecState& st, Stream& dest, Stream& source, int32_t sou
     st.KeyIndex = 0;
     st.OutCount = expand ? 1 : 0;
 
-    RunMethod(st, method, direction, destSize);
+    routine(st, destSize);
     checksum = expand ? st.OutSum : st.InSum;
     st.FlushTail();
-    const int32_t outCount = st.OutCount;
+    // The count as a signed 32-bit value: past 2^31 - 1 it wraps, as the format's integers do.
+    const auto outCount = static_cast<int32_t>(st.OutCount);
 
     if (onShowProgress) {
         int32_t percent = 100;

@@ -1,7 +1,0 @@
-#include "FuzzDecode.h"
-#include "archive/codec/Methods.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kelp::FuzzDecode(kelp::kMethodLzh, data, size);
-    return 0;
-}

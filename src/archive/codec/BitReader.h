@@ -54,7 +54,6 @@ public:
         bits_ <<= n;
         count_ -= n;
     }
-    unsigned Count() const { return count_; }
     // Bits consumed so far, counting 8 for every byte taken, also one that came as 0.
     uint64_t Consumed() const { return 8 * taken_ - count_; }
 

@@ -42,8 +42,8 @@ struct Lh5Decoder {
     }
     // The reader this decoder stands in for keeps the next 16 bits loaded after every
     // use, taking a byte as soon as fewer are at hand. This one takes bytes when it
-    // needs their bits, and catches up before anything can be seen from outside:
-    // output, an error, the end. So a new chunk is read where that reader reads it.
+    // needs their bits and catches up before raising an error, before handing output
+    // to the sink and at the end: the chunks it has read by then are that reader's.
     [[gnu::noinline]] void Settle() { in.Need(16); }
     [[noreturn]] void BadTable() {
         Settle();

@@ -41,6 +41,7 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
                     std::to_string(pick() % 1000000000u) + ".tmp";
         try {
             file_ = kfs::CreateExclusiveFile(tempPath_);
+            cleanup_ = std::make_unique<InterruptCleanup>(tempPath_);
             return;
         } catch (const kelp::EFCreateError&) {
             // Someone else's file under the name we picked: pick again, a few times.
@@ -50,6 +51,7 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
 }
 
 PendingFile::~PendingFile() {
+    cleanup_.reset();
     if (committed_) return;
     file_.reset();
     kfs::RemoveFile(tempPath_);
@@ -61,6 +63,7 @@ void PendingFile::Commit(uint32_t dosDateTime, uint16_t attributes) {
     if (!kfs::MoveFileReplace(tempPath_, finalPath_))
         throw kelp::Exception(ShowName(finalPath_) + ": " + kfs::LastErrorText());
     committed_ = true;
+    cleanup_.reset();
     kfs::SetAttributes(finalPath_, attributes);
 }
 

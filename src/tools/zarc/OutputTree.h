@@ -10,6 +10,7 @@
 
 #include "archive/FileSystem.h"
 #include "tools/zarc/EntryPath.h"
+#include "tools/zarc/InterruptCleanup.h"
 
 namespace zarc {
 
@@ -31,6 +32,7 @@ private:
     std::string finalPath_;
     std::string tempPath_;
     std::unique_ptr<kelp::fs::FileStream> file_;
+    std::unique_ptr<InterruptCleanup> cleanup_;
     bool committed_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
 #include "tools/zarc/InputFiles.h"
+#include "tools/zarc/InterruptCleanup.h"
 #include "tools/zarc/ShowName.h"
 
 namespace zarc {
@@ -94,6 +95,7 @@ public:
                     std::to_string(pick() % 1000000u);
             try {
                 file_ = kelp::fs::CreateExclusiveFile(path_);
+                cleanup_ = std::make_unique<InterruptCleanup>(path_);
                 return;
             } catch (const kelp::EFCreateError&) {
                 if (kelp::fs::GetPathType(path_) == kelp::fs::PathType::Missing || attempt == 8) throw;
@@ -101,6 +103,7 @@ public:
         }
     }
     ~TempArchive() {
+        cleanup_.reset();
         file_.reset();
         if (!kept_) kelp::fs::RemoveFile(path_);
     }
@@ -113,6 +116,7 @@ public:
 private:
     std::string path_;
     std::unique_ptr<kelp::fs::FileStream> file_;
+    std::unique_ptr<InterruptCleanup> cleanup_;
     bool kept_ = false;
 };
 

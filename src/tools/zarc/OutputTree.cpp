@@ -31,14 +31,23 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// A short name of our own beside the final one (which may already be as long as
+// the host allows), hard to guess so that nobody can keep it taken in advance.
+std::string TemporaryName() {
+    static std::mt19937 pick(std::random_device{}());
+    static unsigned serial = 0;
+    return ".zarc-" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(++serial) + "-" +
+           std::to_string(pick() % 1000000u) + ".tmp";
+}
+
+}  // namespace
+
 PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
-    // A short name of our own: the final one may already be as long as the host allows.
-    std::random_device seed;
-    std::mt19937 pick(seed());
     const std::string dir = ParentOf(finalPath_);
     for (int attempt = 0;; ++attempt) {
-        tempPath_ = dir + ".zarc-" + std::to_string(static_cast<long>(getpid())) + "-" +
-                    std::to_string(pick() % 1000000000u) + ".tmp";
+        tempPath_ = dir + TemporaryName();
         try {
             file_ = kfs::CreateExclusiveFile(tempPath_);
             cleanup_ = std::make_unique<InterruptCleanup>(tempPath_);
@@ -64,7 +73,8 @@ void PendingFile::Commit(uint32_t dosDateTime, uint16_t attributes) {
         throw kelp::Exception(ShowName(finalPath_) + ": " + kfs::LastErrorText());
     committed_ = true;
     cleanup_.reset();
-    kfs::SetAttributes(finalPath_, attributes);
+    // A new file is writable already; only the read-only bit needs a call.
+    if (attributes & kfs::kAttrReadOnly) kfs::SetAttributes(finalPath_, attributes);
 }
 
 OutputTree::OutputTree(const std::string& root) : root_(root.empty() ? std::string(".") : root) {

@@ -101,7 +101,7 @@ int RunExtract(const Args& args) {
             }
             try {
                 const std::string target = tree.PrepareFile(SplitEntryName(e->name));
-                if (kelp::fs::SameFile(target, path))
+                if (kelp::fs::GetPathType(target) != kelp::fs::PathType::Missing && kelp::fs::SameFile(target, path))
                     throw kelp::Exception("refused, " + ShowName(target) + " is the archive being read");
                 PendingFile out(target);
                 file->SetPosition(e->dataOffset);

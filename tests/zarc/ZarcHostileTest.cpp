@@ -4,7 +4,6 @@
 // damage or failure passes silently or costs the user a file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -297,17 +296,30 @@ TEST(ZarcHostile, MessagesGiveTheReason) {
     EXPECT_EQ(extract.out, "fine.txt\n");
     EXPECT_NE(extract.err.find("custom.bin: method CUS"), std::string::npos);
 
-    fsys::create_directory(s.out / "blocked");
-    fsys::permissions(s.out / "blocked", fsys::perms::owner_read | fsys::perms::owner_exec);
-    if (::geteuid() != 0) {
-        Scene t(test::BuildArchive({{.name = "blocked\\x.txt", .plain = test::Text("x")}}));
-        const auto denied = Zarc({"extract", t.archive.string(), "-C", (s.out / "blocked").string()});
-        EXPECT_EQ(denied.status, 1);
-        EXPECT_NE(denied.err.find(": Permission denied"), std::string::npos) << denied.err;
-        EXPECT_EQ(denied.err.find((s.out / "blocked").string() + "\\"), std::string::npos) << "host separators";
-    }
+    // A directory part longer than the host allows: the system's own reason, and
+    // the host path written with the host's separator.
+    const std::string longPart(300, 'd');
+    Scene t(test::BuildArchive({{.name = longPart + "\\x.txt", .plain = test::Text("x")}}));
+    const auto tooLong = t.Run("extract");
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_NE(tooLong.err.find((t.out / longPart).string() + ": cannot make the directory: File name too long"),
+              std::string::npos)
+        << tooLong.err;
+
     const auto help = Zarc({"create", "--help"});
     EXPECT_NE(help.out.find("would make larger is stored"), std::string::npos) << help.out;
+}
+
+// The progress bar on a terminal once crashed on a negative data size.
+TEST(ZarcHostile, ProgressOnATerminalSurvivesDamagedSizes) {
+    Scene s(test::BuildArchive({{.name = "big.bin", .plain = Bytes(1200000, 'b')},
+                                {.name = "negative", .plain = test::Text("x"), .compressedSize = -5000000}}));
+    // `script` gives zarc a terminal for its standard error.
+    const auto r = test::RunProgram("/usr/bin/script",
+                                    {"-qec", std::string(ZARC_EXE) + " test " + s.archive.string(), "/dev/null"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("negative: negative data size (-5000000)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("basic_string"), std::string::npos) << r.out;
 }
 
 }  // namespace

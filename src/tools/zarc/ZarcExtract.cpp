@@ -79,9 +79,10 @@ int RunExtract(const Args& args) {
             total += std::max<int64_t>(0, e.header.CompressedSize);
         }
         for (size_t i = 1; i < o.operands.size(); ++i)
-            if (!wanted[NameKey(o.operands[i])]) {
+            if (bool& found = wanted[NameKey(o.operands[i])]; !found) {
                 Error(path, ShowName(o.operands[i]) + ": no such entry");
                 ++failures;
+                found = true;  // said once, however often it was asked for
             }
 
         OutputTree tree(targetDir);

@@ -44,6 +44,8 @@ private:
     std::function<void(int64_t)> onRead_;
     int64_t delivered_ = 0;
     int32_t pastEnd_ = 0;  // reads (Exact) or zero bytes (Lookahead) given past the data
+    uint8_t tail_[kTailBytes] = {};
+    int32_t tailPos_ = 0, tailEnd_ = 0;
 };
 
 }  // namespace kelp

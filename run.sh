@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and runs Setup.exe under Wine.
 # With a usable X display the installer simply starts there. Without one it runs
-# under an Xvfb of its own, the end-to-end driver walks the default path (welcome,
+# under an Xvfb of its own with a window manager, the end-to-end driver walks the default path (welcome,
 # destination, create the directory, backup, finish) and the screenshots of every
 # page land in build/win/artifacts/.
 set -euo pipefail

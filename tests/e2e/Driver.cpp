@@ -207,6 +207,15 @@ WindowManagerView AskWindowManager() {
 unsigned long XWindowOf(HWND h) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(::GetPropA(h, "__wine_x11_whole_window")));
 }
+
+// The top-level window an X window stands for, by its class and caption.
+std::string NameOfX(unsigned long x) {
+    std::vector<HWND> all;
+    ::EnumWindows(CollectAll, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+        if (x && XWindowOf(h) == x) return ClassOf(h) + " \"" + TextOf(h) + "\"";
+    return x ? "an X window of no program here" : "none";
+}
 }  // namespace
 
 void WaitPainted(HWND window) {
@@ -241,7 +250,9 @@ void CheckOnTop(HWND window, const std::string& what) {
             const bool top = !view.Stacking.empty() && view.Stacking.back() == x;
             const bool focus = gui.hwndFocus && (gui.hwndFocus == window || ::IsChild(window, gui.hwndFocus));
             auto name = [](HWND h) { return h ? ClassOf(h) + " \"" + TextOf(h) + "\"" : std::string("none"); };
-            seen = std::string(top ? "" : " not topmost;") + (view.Active == x ? "" : " not active;") +
+            const unsigned long above = view.Stacking.empty() ? 0 : view.Stacking.back();
+            seen = std::string(top ? "" : " topmost is " + NameOfX(above) + ";") +
+                   (view.Active == x ? "" : " the window manager's active window is " + NameOfX(view.Active) + ";") +
                    (gui.hwndActive == window ? "" : " Windows' active window is " + name(gui.hwndActive) + ";") +
                    (focus ? "" : " no keyboard focus;");
             return seen.empty();

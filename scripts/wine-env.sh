@@ -83,15 +83,26 @@ wine_fresh() {
 wine_window_manager() {
   KELP_WM_PID=
   command -v openbox >/dev/null || { echo "no window manager (openbox) installed" >&2; return 1; }
-  openbox --sm-disable >/dev/null 2>&1 &
-  KELP_WM_PID=$!
-  local _
-  for _ in $(seq 400); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$KELP_WM_PID" 2>/dev/null || break
-    sleep 0.05
+  local log try _
+  log=$(mktemp "${TMPDIR:-/tmp}/kelp-openbox.XXXXXX")
+  # Tried a few times: a window manager that loses a race at its start exits at once.
+  for try in 1 2 3; do
+    openbox --sm-disable >"$log" 2>&1 &
+    KELP_WM_PID=$!
+    for _ in $(seq 400); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        rm -f "$log"
+        return 0
+      fi
+      kill -0 "$KELP_WM_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$KELP_WM_PID" 2>/dev/null
   done
-  echo "the window manager did not start" >&2
+  echo "the window manager did not start on $DISPLAY:" >&2
+  cat "$log" >&2
+  rm -f "$log"
+  KELP_WM_PID=
   return 1
 }
 

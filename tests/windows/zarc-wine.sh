@@ -17,7 +17,9 @@ for i in $(seq 400); do printf 'line %d of a repetitive text file\r\n' "$i"; don
 
 run() { bash "$wine_run" zarc.exe "$@"; }
 
-bash "$wine_run" zarc.exe --help | grep -q "usage: zarc" || { echo "zarc --help printed no usage"; exit 1; }
+# Read whole: grep -q leaving early would make zarc's writes fail, which it reports.
+help=$(bash "$wine_run" zarc.exe --help)
+grep -q "usage: zarc" <<<"$help" || { echo "zarc --help printed no usage"; exit 1; }
 # "best" picks RLE, LZH or LH5 per entry; "non" stores.
 for method in non best; do
   rm -rf out "arc-$method.zarc"

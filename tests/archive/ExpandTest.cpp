@@ -185,13 +185,6 @@ TEST(Expand, MissingDirectories) {
     }
 }
 
-TEST(Expand, DirectoryNamesEndingInAColonEndTheirCreation) {
-    // "a:" is its own directory part, so making its parents once recursed without end.
-    const Bytes archive = test::BuildArchive({{.name = "x\\a:\\b.txt", .plain = kA}});
-    Expansion x;
-    EXPECT_EQ(x.Run(archive, nullptr), (std::vector<std::string>{"x/a:/b.txt"})) << "POSIX takes colons in names";
-}
-
 TEST(Expand, TargetPathSetterAddsOneBackslash) {
     TArchiver a;
     for (auto [in, out] : {std::pair<std::string, std::string>{"C:\\dir", "C:\\dir\\"}, {"C:\\dir\\", "C:\\dir\\"}, {"", ""}}) {

@@ -9,11 +9,7 @@ bool TCodecState::Refill() {
     if (InRemaining == 0) return false;
     if (InRemaining < ChunkSize) ChunkSize = InRemaining;
     int32_t got = Source->Read(InBuffer.get(), ChunkSize);
-    if (got <= 0) {
-        // A read of nothing ends the input; asking the stream again would only repeat it.
-        InRemaining = 0;
-        return false;
-    }
+    if (got <= 0) return false;
     InRemaining -= got;
     InPos = InBuffer.get();
     InEnd = InPos + got;

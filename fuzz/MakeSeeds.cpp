@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
             Bytes listed{0};
             listed.insert(listed.end(), archive.begin(), archive.end());
             Put(out / "list", name, listed);
+            Bytes walked;
+            Append32(walked, static_cast<uint32_t>(key));
+            walked.insert(walked.end(), archive.begin(), archive.end());
+            Put(out / "zarc_walk", name, walked);
             // Expansion: flags (directories, progress, key), cancel call, disk, key, eight event actions.
             Bytes expand{static_cast<uint8_t>(0x01 | 0x40 | (key ? 0x10 : 0)), 0, 7};
             Append32(expand, static_cast<uint32_t>(key));

@@ -117,6 +117,25 @@ std::unique_ptr<FileStream> OpenFileRead(const std::string& path) {
     return std::make_unique<MemoryFileStream>(path);
 }
 
+std::unique_ptr<FileStream> OpenExistingFile(const std::string& path) {
+    if (!TheMemoryDisk().files.count(path)) throw EFOpenError(path + ": no such file");
+    return std::make_unique<MemoryFileStream>(path);
+}
+
+std::unique_ptr<FileStream> CreateExclusiveFile(const std::string& path) {
+    auto& disk = TheMemoryDisk();
+    if (disk.files.count(path)) throw EFCreateError(path + ": file exists");
+    return CreateNewFile(path);
+}
+
+PathType GetPathType(const std::string& path) {
+    auto& disk = TheMemoryDisk();
+    if (disk.files.count(path)) return PathType::File;
+    return disk.DirectoryExists(path) ? PathType::Directory : PathType::Missing;
+}
+
+bool SameFile(const std::string& a, const std::string& b) { return a == b && TheMemoryDisk().files.count(a) != 0; }
+
 uint32_t GetAttributes(const std::string& path) {
     auto& disk = TheMemoryDisk();
     if (disk.DirectoryExists(path)) return kAttrDirectory;

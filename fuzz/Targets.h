@@ -14,6 +14,8 @@ void ListTarget(const uint8_t* data, size_t size);
 // Arbitrary bytes as an archive: the component's whole expansion walk onto a memory
 // disk, with events that rename, skip, stop and cancel.
 void ExpandTarget(const uint8_t* data, size_t size);
+// Arbitrary bytes through zarc's strict walk: its scan, then each sound entry decoded strictly.
+void ZarcWalkTarget(const uint8_t* data, size_t size);
 // One decoder over arbitrary bytes, any size; LZH and LH5 also held to the reference decoders.
 void DecodeStoredTarget(const uint8_t* data, size_t size);
 void DecodeRleTarget(const uint8_t* data, size_t size);
@@ -32,6 +34,7 @@ struct NamedTarget {
 inline constexpr NamedTarget kTargets[] = {
     {"list", ListTarget},
     {"expand", ExpandTarget},
+    {"zarc_walk", ZarcWalkTarget},
     {"decode_non", DecodeStoredTarget},
     {"decode_rle", DecodeRleTarget},
     {"decode_lzh", DecodeLzhTarget},

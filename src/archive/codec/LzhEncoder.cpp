@@ -23,9 +23,9 @@ constexpr int kRootCount = 4096;
 constexpr int kRingBits = 12;
 static_assert(kRingSize == 1 << kRingBits);
 
+template <LzhSearch Search>
 struct LzhEncoder {
     TCodecState& st;
-    const LzhSearch search;
     Model model;
     // 4096 ring bytes, then a mirror of the first 59 so a 60-byte compare never wraps.
     // The last 8 bytes let comparisons read whole words past a string's 60th byte.
@@ -40,7 +40,7 @@ struct LzhEncoder {
     uint16_t putBuffer = 0;
     unsigned putCount = 0;
 
-    LzhEncoder(TCodecState& s, LzhSearch how) : st(s), search(how) {}
+    explicit LzhEncoder(TCodecState& s) : st(s) {}
 
     static bool IsRoot(int node) { return node > kNil; }
 
@@ -74,6 +74,28 @@ struct LzhEncoder {
                     k += std::countr_zero(x ^ y) >> 3;
                 else
                     k += std::countl_zero(x ^ y) >> 3;
+                return k < kMaxMatch ? k : kMaxMatch;
+            }
+            k += 8;
+            if (k >= kMaxMatch) return kMaxMatch;
+        }
+    }
+
+    // MatchFrom that also tells on which side of b the string a goes: its first
+    // differing byte is taken from the words already loaded, not read again.
+    static int Compare(const uint8_t* a, const uint8_t* b, int k, bool& right) {
+        for (;;) {
+            uint64_t x, y;
+            std::memcpy(&x, a + k, 8);
+            std::memcpy(&y, b + k, 8);
+            if (x != y) {
+                unsigned shift;
+                if constexpr (std::endian::native == std::endian::little)
+                    shift = static_cast<unsigned>(std::countr_zero(x ^ y)) & ~7u;
+                else
+                    shift = 56 - (static_cast<unsigned>(std::countl_zero(x ^ y)) & ~7u);
+                right = ((x >> shift) & 0xFF) >= ((y >> shift) & 0xFF);
+                k += static_cast<int>(shift >> 3);
                 return k < kMaxMatch ? k : kMaxMatch;
             }
             k += 8;
@@ -126,17 +148,20 @@ struct LzhEncoder {
             }
             p = child;
             const uint8_t* other = ring + p;
-            if (search == LzhSearch::FullCompare) {
+            if (Search == LzhSearch::FullCompare) {
                 i = MatchFrom(key, other, 1);
                 if (i < kMaxMatch) right = key[i] >= other[i];
             } else {
-                // i < s: p agrees with its parent beyond i, so nothing changes. i > s: r
-                // agrees with the parent at s where p does not, so the compare from s stops
-                // at once, just as for i == s it finds the first difference.
+                // r and p agree with their parent up to i and s. i < s: r differs from p
+                // where it differs from the parent, on the same side. i > s: r differs from
+                // p at s, on the side of the parent, so the other way than p went. Only for
+                // i == s do the strings themselves tell.
                 const int s = sameLength[p];
-                if (i >= s) {
-                    i = s < kMaxMatch ? MatchFrom(key, other, s) : s;
-                    if (i < kMaxMatch) right = key[i] >= other[i];
+                if (i == s) {
+                    i = Compare(key, other, i, right);
+                } else {
+                    right ^= i > s;
+                    i = std::min(i, s);
                 }
             }
             // Longest match, the nearest among equals: the largest of length * 4096 +
@@ -289,8 +314,10 @@ struct LzhEncoder {
 }  // namespace
 
 void CompressLzhWith(TCodecState& st, LzhSearch search) {
-    auto encoder = std::make_unique<LzhEncoder>(st, search);
-    encoder->Run();
+    if (search == LzhSearch::FullCompare)
+        std::make_unique<LzhEncoder<LzhSearch::FullCompare>>(st)->Run();
+    else
+        std::make_unique<LzhEncoder<LzhSearch::CachedPrefix>>(st)->Run();
 }
 
 void CompressLzh(TCodecState& st) { CompressLzhWith(st, LzhSearch::CachedPrefix); }

@@ -98,8 +98,9 @@ double DiskFreeBytes(int drive) {
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
     if (!::GetDiskFreeSpaceA(rootArg, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
         return -1;
-    // Single precision, as the component has always computed it.
-    const float bytes = static_cast<float>(bytesPerSector) * static_cast<float>(sectorsPerCluster) *
+    // Single precision, as the component has always computed it. Stored through a
+    // volatile so x87 code rounds the product to a float instead of keeping 80 bits.
+    const volatile float bytes = static_cast<float>(bytesPerSector) * static_cast<float>(sectorsPerCluster) *
                         static_cast<float>(freeClusters);
     return static_cast<double>(bytes);
 }

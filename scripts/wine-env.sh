@@ -4,7 +4,8 @@
 #                         KELP_XVFB_PID and KELP_WM_PID
 #   wine_window_oracle DIR  answers the test drivers' questions about the window manager's
 #                         stacking; exports KELP_WM_DIR and KELP_ORACLE_PID
-#   wine_loader           prints the Wine loader that works on this host
+#   wine_select_loader    sets $loader to the Wine loader that works on this host
+#   wine_loader           prints it
 #   wine_template         makes the template prefix once (~15 s), prints its path
 #   wine_fresh DIR        copies the template into DIR and exports WINEPREFIX=DIR
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -22,18 +23,27 @@ wine_display() {
 }
 
 # Some kernels refuse 32-bit binaries, and then Wine's 32-bit loader cannot start
-# even for 64-bit programs: only the 64-bit loader works there.
+# even for 64-bit programs: only the 64-bit loader works there. KELP_WINE_64_ONLY=1
+# makes a machine that runs both behave as one of those, to try that kind here.
 wine_can_run_32() {
-  [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
+  [ "${KELP_WINE_64_ONLY:-0}" != 1 ] && [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+# Sets $loader to the Wine loader that works on this host, and exports WINELOADER
+# where that is the 64-bit one, for the programs Wine starts itself.
+wine_select_loader() {
+  if wine_can_run_32 || [ ! -x /usr/lib/wine/wine64 ]; then
+    loader=wine
+  else
+    export WINELOADER=/usr/lib/wine/wine64
+    loader=/usr/lib/wine/wine64
+  fi
 }
 
 wine_loader() {
-  if wine_can_run_32 || [ ! -x /usr/lib/wine/wine64 ]; then
-    echo wine
-  else
-    export WINELOADER=/usr/lib/wine/wine64
-    echo /usr/lib/wine/wine64
-  fi
+  local loader
+  wine_select_loader
+  echo "$loader"
 }
 
 wine_template() {
@@ -73,15 +83,26 @@ wine_fresh() {
 wine_window_manager() {
   KELP_WM_PID=
   command -v openbox >/dev/null || { echo "no window manager (openbox) installed" >&2; return 1; }
-  openbox --sm-disable >/dev/null 2>&1 &
-  KELP_WM_PID=$!
-  local _
-  for _ in $(seq 400); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$KELP_WM_PID" 2>/dev/null || break
-    sleep 0.05
+  local log try _
+  log=$(mktemp "${TMPDIR:-/tmp}/kelp-openbox.XXXXXX")
+  # Tried a few times: a window manager that loses a race at its start exits at once.
+  for try in 1 2 3; do
+    openbox --sm-disable >"$log" 2>&1 &
+    KELP_WM_PID=$!
+    for _ in $(seq 400); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        rm -f "$log"
+        return 0
+      fi
+      kill -0 "$KELP_WM_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$KELP_WM_PID" 2>/dev/null
   done
-  echo "the window manager did not start" >&2
+  echo "the window manager did not start on $DISPLAY:" >&2
+  cat "$log" >&2
+  rm -f "$log"
+  KELP_WM_PID=
   return 1
 }
 

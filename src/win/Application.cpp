@@ -116,11 +116,11 @@ void TApplication::ShowException(const std::exception& e) {
     HoldFocus(owner);
 }
 
-HWND TApplication::FrontWindow() {
+HWND TApplication::FrontWindow(HWND except) {
     const DWORD thread = ::GetCurrentThreadId();
     for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         RECT r;
-        if (::GetWindowThreadProcessId(h, nullptr) == thread && ::IsWindowVisible(h) && ::IsWindowEnabled(h) &&
+        if (h != except && ::GetWindowThreadProcessId(h, nullptr) == thread && ::IsWindowVisible(h) && ::IsWindowEnabled(h) &&
             ::GetWindowRect(h, &r) && r.right > r.left && r.bottom > r.top)
             return h;
     }
@@ -129,9 +129,6 @@ HWND TApplication::FrontWindow() {
 
 void TApplication::Reactivate(HWND window) {
     if (!window || !::IsWindow(window) || !::IsWindowVisible(window)) return;
-    // Windows may already count it as active again while a window manager moves
-    // the focus elsewhere on its own: asking anew makes the request reach it.
-    if (::GetForegroundWindow() == window) ::SetForegroundWindow(::GetDesktopWindow());
     ::SetForegroundWindow(window);
     ::SetActiveWindow(window);
 }

@@ -39,7 +39,8 @@ public:
     // The window of ours the user sees in front: the first visible, enabled one in
     // the z-order. Not the active window, which under a window manager follows the
     // focus changes asynchronously and can still name a window just hidden.
-    static HWND FrontWindow();
+    // EXCEPT, when given, is passed over.
+    static HWND FrontWindow(HWND except = nullptr);
     // Gives a window back the activation and its focus once a box over it has gone,
     // also under a window manager, which decides activation itself.
     static void Reactivate(HWND window);

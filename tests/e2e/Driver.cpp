@@ -207,6 +207,27 @@ WindowManagerView AskWindowManager() {
 unsigned long XWindowOf(HWND h) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(::GetPropA(h, "__wine_x11_whole_window")));
 }
+
+// The top-level window an X window stands for, if any.
+HWND WindowOfX(unsigned long x) {
+    std::vector<HWND> all;
+    ::EnumWindows(CollectAll, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+        if (x && XWindowOf(h) == x) return h;
+    return nullptr;
+}
+
+std::string NameOfX(unsigned long x) {
+    HWND h = WindowOfX(x);
+    if (h) return ClassOf(h) + " \"" + TextOf(h) + "\"";
+    return x ? "an X window of no program here" : "none";
+}
+
+DWORD ProcessOf(HWND h) {
+    DWORD pid = 0;
+    if (h) ::GetWindowThreadProcessId(h, &pid);
+    return pid;
+}
 }  // namespace
 
 void WaitPainted(HWND window) {
@@ -240,8 +261,15 @@ void CheckOnTop(HWND window, const std::string& what) {
             ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &gui);
             const bool top = !view.Stacking.empty() && view.Stacking.back() == x;
             const bool focus = gui.hwndFocus && (gui.hwndFocus == window || ::IsChild(window, gui.hwndFocus));
+            // The keyboard goes to the program whose X window the window manager made
+            // active, and Windows hands it to that program's focus window (checked
+            // here too). Which of the program's X windows the window manager shows as
+            // active can lag behind when windows are hidden and shown in one go.
+            const bool keyboard = view.Active == x || ProcessOf(WindowOfX(view.Active)) == ProcessOf(window);
             auto name = [](HWND h) { return h ? ClassOf(h) + " \"" + TextOf(h) + "\"" : std::string("none"); };
-            seen = std::string(top ? "" : " not topmost;") + (view.Active == x ? "" : " not active;") +
+            const unsigned long above = view.Stacking.empty() ? 0 : view.Stacking.back();
+            seen = std::string(top ? "" : " topmost is " + NameOfX(above) + ";") +
+                   (keyboard ? "" : " the window manager's active window is " + NameOfX(view.Active) + ";") +
                    (gui.hwndActive == window ? "" : " Windows' active window is " + name(gui.hwndActive) + ";") +
                    (focus ? "" : " no keyboard focus;");
             return seen.empty();

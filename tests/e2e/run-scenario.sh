@@ -8,13 +8,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/wine-env.sh
 source "$here/../../scripts/wine-env.sh"
 
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  loader=wine
-else
-  # This kernel runs no 32-bit programs: the 64-bit loader runs the x86_64 build.
-  export WINELOADER=/usr/lib/wine/wine64
-  loader=/usr/lib/wine/wine64
-fi
+# Where the kernel runs no 32-bit programs, the 64-bit loader runs the x86_64 build.
+wine_select_loader
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e-$scenario.XXXXXX")
 xpid= oracle=

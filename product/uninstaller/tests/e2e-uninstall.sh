@@ -29,7 +29,7 @@ trap finish EXIT
 # focus as on a user's desktop, and the driver can ask which one is in front.
 wine_private_display
 wine_window_oracle "$work/wm"
-loader=$(wine_loader)
+wine_select_loader
 C=$WINEPREFIX/drive_c
 # Wine links the user's Desktop and document folders to $HOME, which every prefix
 # (and every other test) shares: give this prefix folders of its own.

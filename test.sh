@@ -12,7 +12,8 @@ ninja -C build/native
 ctest --test-dir build/native --output-on-failure -j "$jobs"
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
-  # Also the build of the code paths without x86 vector instructions, as the i686 programs have them.
+  # Also the build of the code paths without x86 vector instructions (KELP_PORTABLE): no program
+  # ships them, yet they stay tested.
   echo "== ASan/UBSan build: unit tests and fuzzers"
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++ -DKELP_FUZZ=ON \

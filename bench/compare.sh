@@ -1,62 +1,49 @@
 #!/bin/sh
-# Our codecs next to lhasa (reading our own streams as -lh5-/-lh1- members), gzip -6
-# and zstd -3, on the benchmark corpus. Times are the best of several runs, as CPU
-# time (user + system) and wall-clock; MB/s count plain bytes.
+# Our LZH and LH5 codecs on real files, each timed in turn with its peer in the same
+# run: encoding next to gzip -6, decoding next to lhasa reading our own stream as the
+# one member of an -lh1- (LZH) or -lh5- (LH5) archive. Prints MB/s of plain bytes per
+# CPU second (medians) for both, and "x peer": the peer's time over ours, so above 1
+# means ours is faster; "size" is coded bytes over plain bytes. The targets are judged on the real files (text, pe, elf,
+# random; bench/real_corpus.py); the generated ones (gen-text, gen-exe) are extra rows.
 #
 # usage: bench/compare.sh [BUILD_DIR] [RUNS]   (BUILD_DIR configured with -DKELP_BENCH=ON)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build/bench}
-runs=${2:-3}
+build=${1:-$here/../build/native}
+runs=${2:-5}
 tool=$build/bench/kelp_codec_tool
 [ -x "$tool" ] || { echo "build kelp_codec_tool first: cmake -DKELP_BENCH=ON ... && ninja kelp_codec_tool" >&2; exit 2; }
-corpus=$build/bench/corpus
-python3 "$here/make_corpus.py" "$corpus" >/dev/null
+command -v lhasa >/dev/null || { echo "lhasa is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+python3 "$here/real_corpus.py" "$work/real" >/dev/null
+python3 "$here/make_corpus.py" "$work/gen" >/dev/null
 
-# best_of CMD...: prints the best "cpu wall" seconds of $runs runs (stdout discarded).
-best_of() {
-    python3 "$here/run_timed.py" "$runs" "$@"
+# row FILE CODEC DIRECTION PEER SIZE CODED 'OURS' 'PEER'
+row() {
+    t=$(python3 "$here/run_paired.py" "$runs" "$7" "$8")
+    echo "$t" | awk -v f="$1" -v c="$2" -v d="$3" -v p="$4" -v s="$5" -v z="$6" '{
+        printf "%-9s %-4s %-7s %8.1f %-10s %8.1f %7.2f %7.3f\n", f, c, d, s / 1e6 / $1, p, s / 1e6 / $2, $3, z / s }'
 }
 
-row() {  # name direction corpus size coded "cpu wall"
-    awk -v n="$1" -v d="$2" -v c="$3" -v s="$4" -v z="$5" -v cpu="${6% *}" -v wall="${6#* }" 'BEGIN{
-        mb = s / 1e6; if (cpu < 0.000001) cpu = 0.000001;
-        printf "%-12s %-10s %-7s %9.1f %9.1f %7.3f\n", n, d, c, mb / cpu, mb / wall, z / s }'
-}
-
-printf "%-12s %-10s %-7s %9s %9s %7s\n" codec direction corpus "MB/s cpu" "MB/s wall" ratio
-for c in text exe random; do
-    in=$corpus/$c
+printf "%-9s %-4s %-7s %8s %-10s %8s %7s %7s\n" file codec dir "MB/s" peer "MB/s" "x peer" size
+for f in text pe elf random gen-text gen-exe; do
+    case $f in gen-*) in=$work/gen/${f#gen-} ;; *) in=$work/real/$f ;; esac
     size=$(wc -c <"$in")
-    for m in rle lzh lh5; do
-        t=$(best_of "$tool" compress $m "$in" "$work/$c.$m")
-        coded=$(wc -c <"$work/$c.$m")
-        row "kelp-$m" compress $c "$size" "$coded" "$t"
-        t=$(best_of "$tool" expand $m "$work/$c.$m" /dev/null "$size")
-        row "kelp-$m" expand $c "$size" "$coded" "$t"
+    for m in lzh lh5; do
+        "$tool" compress $m "$in" "$work/$f.$m"
+        "$tool" expand $m "$work/$f.$m" "$work/$f.$m.out" "$size"
+        cmp -s "$work/$f.$m.out" "$in" || echo "$m did not restore $f" >&2
     done
-    if command -v lhasa >/dev/null; then
-        python3 "$here/lha_wrap.py" -lh5- "$work/$c.lh5" "$in" "$work/$c.lh5.lzh"
-        python3 "$here/lha_wrap.py" -lh1- "$work/$c.lzh" "$in" "$work/$c.lh1.lzh"
-        lhasa pq "$work/$c.lh5.lzh" | cmp -s - "$in" || echo "lhasa did not restore $c (-lh5-)" >&2
-        lhasa pq "$work/$c.lh1.lzh" | cmp -s - "$in" || echo "lhasa did not restore $c (-lh1-)" >&2
-        t=$(best_of lhasa pq "$work/$c.lh5.lzh")
-        row "lhasa-lh5" expand $c "$size" "$(wc -c <"$work/$c.lh5")" "$t"
-        t=$(best_of lhasa pq "$work/$c.lh1.lzh")
-        row "lhasa-lh1" expand $c "$size" "$(wc -c <"$work/$c.lzh")" "$t"
-    fi
-    gzip -6 -c "$in" >"$work/$c.gz"
-    t=$(best_of sh -c "gzip -6 -c '$in'")
-    row "gzip-6" compress $c "$size" "$(wc -c <"$work/$c.gz")" "$t"
-    t=$(best_of gzip -dc "$work/$c.gz")
-    row "gzip-6" expand $c "$size" "$(wc -c <"$work/$c.gz")" "$t"
-    if command -v zstd >/dev/null; then
-        zstd -3 -q -c "$in" >"$work/$c.zst"
-        t=$(best_of sh -c "zstd -3 -q -c '$in'")
-        row "zstd-3" compress $c "$size" "$(wc -c <"$work/$c.zst")" "$t"
-        t=$(best_of zstd -dqc "$work/$c.zst")
-        row "zstd-3" expand $c "$size" "$(wc -c <"$work/$c.zst")" "$t"
-    fi
+    python3 "$here/lha_wrap.py" -lh1- "$work/$f.lzh" "$in" "$work/$f.lh1.lzh"
+    python3 "$here/lha_wrap.py" -lh5- "$work/$f.lh5" "$in" "$work/$f.lh5.lzh"
+    lhasa pq "$work/$f.lh1.lzh" | cmp -s - "$in" || echo "lhasa did not restore $f (-lh1-)" >&2
+    lhasa pq "$work/$f.lh5.lzh" | cmp -s - "$in" || echo "lhasa did not restore $f (-lh5-)" >&2
+    gzip6="sh -c 'exec gzip -6 -c \"$in\" >/dev/null'"
+    row $f lzh encode gzip-6 "$size" "$(wc -c <"$work/$f.lzh")" "$tool compress lzh '$in' /dev/null" "$gzip6"
+    row $f lh5 encode gzip-6 "$size" "$(wc -c <"$work/$f.lh5")" "$tool compress lh5 '$in' /dev/null" "$gzip6"
+    row $f lzh decode lhasa-lh1 "$size" "$(wc -c <"$work/$f.lzh")" \
+        "$tool expand lzh '$work/$f.lzh' /dev/null $size" "sh -c 'exec lhasa pq \"$work/$f.lh1.lzh\" >/dev/null'"
+    row $f lh5 decode lhasa-lh5 "$size" "$(wc -c <"$work/$f.lh5")" \
+        "$tool expand lh5 '$work/$f.lh5' /dev/null $size" "sh -c 'exec lhasa pq \"$work/$f.lh5.lzh\" >/dev/null'"
 done

@@ -23,24 +23,29 @@ constexpr int kRootCount = 4096;
 constexpr int kRingBits = 12;
 static_assert(kRingSize == 1 << kRingBits);
 
+template <LzhSearch Search>
 struct LzhEncoder {
     TCodecState& st;
-    const LzhSearch search;
     Model model;
     // 4096 ring bytes, then a mirror of the first 59 so a 60-byte compare never wraps.
     // The last 8 bytes let comparisons read whole words past a string's 60th byte.
     uint8_t ring[kRingSize + kMaxMatch + 8];
-    // Left and right children side by side, so the side is an index rather than a branch
-    // and both share a cache line; of the roots (kFirstRoot on) only the right ones are used.
-    int16_t kids[kRingSize + 1 + kRootCount][2];
-    int16_t parent[kRingSize + 1];
-    uint8_t sameLength[kRingSize];  // prefix length shared with the parent's string
+    // A node's links and cached prefix in 8 bytes: a step of the search reads one line.
+    // The children sit side by side, so the side is an index rather than a branch.
+    struct Node {
+        int16_t kids[2];
+        int16_t parent;
+        uint8_t same;  // prefix length shared with the parent's string
+        uint8_t unused;
+    };
+    Node nodes[kRingSize + 1];  // kNil's entry takes writes meant for no node
+    int16_t roots[kRootCount];  // each root has one child, its tree
     int matchPosition = 0;
     int matchLength = 0;
     uint16_t putBuffer = 0;
     unsigned putCount = 0;
 
-    LzhEncoder(TCodecState& s, LzhSearch how) : st(s), search(how) {}
+    explicit LzhEncoder(TCodecState& s) : st(s) {}
 
     static bool IsRoot(int node) { return node > kNil; }
 
@@ -51,9 +56,13 @@ struct LzhEncoder {
     }
 
     void InitTrees() {
-        for (int i = kFirstRoot; i < kFirstRoot + kRootCount; ++i) kids[i][1] = kNil;
-        for (int i = 0; i < kRingSize; ++i) parent[i] = kNil;
+        for (auto& root : roots) root = kNil;
+        for (auto& node : nodes) node = Node{{kNil, kNil}, kNil, 0, 0};
     }
+
+    int16_t& Kid(int n, int side) { return nodes[n].kids[side]; }
+    int16_t& Parent(int n) { return nodes[n].parent; }
+    uint8_t& Same(int n) { return nodes[n].same; }
 
     // First index from `start` at which the strings of node and its parent differ.
     int SharedPrefix(int start, int par, int node) const {
@@ -81,21 +90,43 @@ struct LzhEncoder {
         }
     }
 
+    // MatchFrom that also tells on which side of b the string a goes: its first
+    // differing byte is taken from the words already loaded, not read again.
+    static int Compare(const uint8_t* a, const uint8_t* b, int k, bool& right) {
+        for (;;) {
+            uint64_t x, y;
+            std::memcpy(&x, a + k, 8);
+            std::memcpy(&y, b + k, 8);
+            if (x != y) {
+                unsigned shift;
+                if constexpr (std::endian::native == std::endian::little)
+                    shift = static_cast<unsigned>(std::countr_zero(x ^ y)) & ~7u;
+                else
+                    shift = 56 - (static_cast<unsigned>(std::countl_zero(x ^ y)) & ~7u);
+                right = ((x >> shift) & 0xFF) >= ((y >> shift) & 0xFF);
+                k += static_cast<int>(shift >> 3);
+                return k < kMaxMatch ? k : kMaxMatch;
+            }
+            k += 8;
+            if (k >= kMaxMatch) return kMaxMatch;
+        }
+    }
+
     // `child` moves up from below p to below p's parent.
     void AdoptSameLength(int newParent, int p, int child) {
-        const int a = sameLength[p];
-        const int b = sameLength[child];
+        const int a = Same(p);
+        const int b = Same(child);
         if (a < b)
-            sameLength[child] = static_cast<uint8_t>(a);
+            Same(child) = static_cast<uint8_t>(a);
         else if (a == b)
-            sameLength[child] = static_cast<uint8_t>(SharedPrefix(a, newParent, child));
+            Same(child) = static_cast<uint8_t>(SharedPrefix(a, newParent, child));
     }
 
     void ReplaceChild(int par, int oldChild, int newChild) {
-        if (kids[par][1] == oldChild)
-            kids[par][1] = static_cast<int16_t>(newChild);
+        if (IsRoot(par))
+            roots[par - kFirstRoot] = static_cast<int16_t>(newChild);
         else
-            kids[par][0] = static_cast<int16_t>(newChild);
+            nodes[par].kids[nodes[par].kids[1] == oldChild] = static_cast<int16_t>(newChild);
     }
 
     // Takes the match InsertString found (matchPosition stays when there is none).
@@ -109,82 +140,87 @@ struct LzhEncoder {
     }
 
     void InsertString(int r) {
-        kids[r][0] = kids[r][1] = kNil;
+        Kid(r, 0) = Kid(r, 1) = kNil;
         int best = (kMinMatch << kRingBits) - 1;  // below any match
         int p = RootOf(r);
+        int16_t* link = &roots[p - kFirstRoot];
         bool right = true;
         int i = 1;
         const uint8_t* key = ring + r;
         for (;;) {
-            const int child = kids[p][right];
+            const int child = *link;
             if (child == kNil) {
-                kids[p][right] = static_cast<int16_t>(r);
-                parent[r] = static_cast<int16_t>(p);
-                sameLength[r] = static_cast<uint8_t>(i);
+                *link = static_cast<int16_t>(r);
+                Parent(r) = static_cast<int16_t>(p);
+                Same(r) = static_cast<uint8_t>(i);
                 SetMatch(best);
                 return;
             }
             p = child;
             const uint8_t* other = ring + p;
-            if (search == LzhSearch::FullCompare) {
+            if (Search == LzhSearch::FullCompare) {
                 i = MatchFrom(key, other, 1);
                 if (i < kMaxMatch) right = key[i] >= other[i];
             } else {
-                // i < s: p agrees with its parent beyond i, so nothing changes. i > s: r
-                // agrees with the parent at s where p does not, so the compare from s stops
-                // at once, just as for i == s it finds the first difference.
-                const int s = sameLength[p];
-                if (i >= s) {
-                    i = s < kMaxMatch ? MatchFrom(key, other, s) : s;
-                    if (i < kMaxMatch) right = key[i] >= other[i];
+                // r and p agree with their parent up to i and s. i < s: r differs from p
+                // where it differs from the parent, on the same side. i > s: r differs from
+                // p at s, on the side of the parent, so the other way than p went. Only for
+                // i == s do the strings themselves tell.
+                const int s = Same(p);
+                if (i == s) {
+                    i = Compare(key, other, i, right);
+                } else {
+                    right ^= i > s;
+                    i = std::min(i, s);
                 }
             }
             // Longest match, the nearest among equals: the largest of length * 4096 +
             // (4095 - distance), a maximum that needs no hard-to-predict branch.
             best = std::max(best, i << kRingBits | ((p - r) & (kRingSize - 1)));
             if (i >= kMaxMatch) break;
+            link = &nodes[p].kids[right];
         }
         SetMatch(best);
         // p's string equals r's in all 60 bytes: r takes p's place.
-        sameLength[r] = sameLength[p];
-        parent[r] = parent[p];
-        kids[r][0] = kids[p][0];
-        kids[r][1] = kids[p][1];
-        parent[kids[p][0]] = static_cast<int16_t>(r);
-        parent[kids[p][1]] = static_cast<int16_t>(r);
-        ReplaceChild(parent[p], p, r);
-        parent[p] = kNil;
+        Same(r) = Same(p);
+        Parent(r) = Parent(p);
+        Kid(r, 0) = Kid(p, 0);
+        Kid(r, 1) = Kid(p, 1);
+        Parent(Kid(p, 0)) = static_cast<int16_t>(r);
+        Parent(Kid(p, 1)) = static_cast<int16_t>(r);
+        ReplaceChild(Parent(p), p, r);
+        Parent(p) = kNil;
     }
 
     void DeleteString(int p) {
-        if (parent[p] == kNil) return;
+        if (Parent(p) == kNil) return;
         int q;
-        if (kids[p][1] == kNil) {
-            q = kids[p][0];
-            if (q != kNil) AdoptSameLength(parent[p], p, q);
-        } else if (kids[p][0] == kNil) {
-            q = kids[p][1];
-            AdoptSameLength(parent[p], p, q);
+        if (Kid(p, 1) == kNil) {
+            q = Kid(p, 0);
+            if (q != kNil) AdoptSameLength(Parent(p), p, q);
+        } else if (Kid(p, 0) == kNil) {
+            q = Kid(p, 1);
+            AdoptSameLength(Parent(p), p, q);
         } else {
-            q = kids[p][0];
-            if (kids[q][1] != kNil) {
-                do q = kids[q][1];
-                while (kids[q][1] != kNil);
-                if (kids[q][0] != kNil) AdoptSameLength(parent[q], q, kids[q][0]);
-                sameLength[kids[p][0]] = static_cast<uint8_t>(SharedPrefix(1, q, kids[p][0]));
-                kids[parent[q]][1] = kids[q][0];
-                parent[kids[q][0]] = parent[q];
-                kids[q][0] = kids[p][0];
-                parent[kids[p][0]] = static_cast<int16_t>(q);
+            q = Kid(p, 0);
+            if (Kid(q, 1) != kNil) {
+                do q = Kid(q, 1);
+                while (Kid(q, 1) != kNil);
+                if (Kid(q, 0) != kNil) AdoptSameLength(Parent(q), q, Kid(q, 0));
+                Same(Kid(p, 0)) = static_cast<uint8_t>(SharedPrefix(1, q, Kid(p, 0)));
+                Kid(Parent(q), 1) = Kid(q, 0);
+                Parent(Kid(q, 0)) = Parent(q);
+                Kid(q, 0) = Kid(p, 0);
+                Parent(Kid(p, 0)) = static_cast<int16_t>(q);
             }
-            sameLength[q] = static_cast<uint8_t>(SharedPrefix(1, parent[p], q));
-            sameLength[kids[p][1]] = static_cast<uint8_t>(SharedPrefix(1, q, kids[p][1]));
-            kids[q][1] = kids[p][1];
-            parent[kids[p][1]] = static_cast<int16_t>(q);
+            Same(q) = static_cast<uint8_t>(SharedPrefix(1, Parent(p), q));
+            Same(Kid(p, 1)) = static_cast<uint8_t>(SharedPrefix(1, q, Kid(p, 1)));
+            Kid(q, 1) = Kid(p, 1);
+            Parent(Kid(p, 1)) = static_cast<int16_t>(q);
         }
-        parent[q] = parent[p];
-        ReplaceChild(parent[p], p, q);
-        parent[p] = kNil;
+        Parent(q) = Parent(p);
+        ReplaceChild(Parent(p), p, q);
+        Parent(p) = kNil;
     }
 
     // Appends the top n bits (1..16) of `bits`.
@@ -289,8 +325,10 @@ struct LzhEncoder {
 }  // namespace
 
 void CompressLzhWith(TCodecState& st, LzhSearch search) {
-    auto encoder = std::make_unique<LzhEncoder>(st, search);
-    encoder->Run();
+    if (search == LzhSearch::FullCompare)
+        std::make_unique<LzhEncoder<LzhSearch::FullCompare>>(st)->Run();
+    else
+        std::make_unique<LzhEncoder<LzhSearch::CachedPrefix>>(st)->Run();
 }
 
 void CompressLzh(TCodecState& st) { CompressLzhWith(st, LzhSearch::CachedPrefix); }

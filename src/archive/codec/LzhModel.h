@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-// The shipped i686 programs have no SSE2; KELP_PORTABLE builds that path anywhere.
+// KELP_PORTABLE builds the path for x86 without SSE2 anywhere, so that it stays tested.
 #if defined(__SSE2__) && !defined(KELP_PORTABLE)
 #define KELP_LZH_SSE2 1
 #include <emmintrin.h>

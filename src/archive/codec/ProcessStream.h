@@ -14,6 +14,12 @@ int32_t ProcessStream(TCodecState& state, Stream& dest, Stream& source, int32_t 
                       int32_t destSize, uint8_t method, uint32_t& checksum, int direction,
                       bool scrambled, const TShowProgressEvent& onShowProgress, int32_t key);
 
+// The expanding direction alone: what a program that only expands calls, so
+// that it carries no encoder.
+int32_t ExpandStream(TCodecState& state, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
+                     uint8_t method, uint32_t& checksum, bool scrambled, const TShowProgressEvent& onShowProgress,
+                     int32_t key);
+
 // One routine per method and direction; each reads only through the byte source
 // and writes only through the byte sink of the state.
 void CopyStored(TCodecState& st);

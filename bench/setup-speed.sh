@@ -112,20 +112,22 @@ report_zarc() {  # NAME ARCHIVE: the peer figure beside Setup's last one
   cp "$archive" "$zarcdir/a.zarc"
   wine_ms list a.zarc >/dev/null  # warm-up: the archive into the file cache
   : >"$work/zwhole.txt"
-  : >"$work/zexpand.txt"
+  : >"$work/zopen.txt"
   for ((i = 1; i <= runs; i++)); do
     rm -rf "$zarcdir/out"
-    whole=$(wine_ms extract a.zarc -C out)
-    open=$(wine_ms list a.zarc)
-    echo "$whole" >>"$work/zwhole.txt"
-    awk -v w="$whole" -v o="$open" 'BEGIN {printf "%.1f\n", w - o}' >>"$work/zexpand.txt"
+    wine_ms extract a.zarc -C out >>"$work/zwhole.txt"
+    wine_ms list a.zarc >>"$work/zopen.txt"
   done
   rm -rf "$zarcdir/out" "$zarcdir/a.zarc"
-  zmedian=$(stats <"$work/zexpand.txt" | awk '{print $2}')
+  whole=$(stats <"$work/zwhole.txt" | awk '{print $2}')
+  open=$(stats <"$work/zopen.txt" | awk '{print $2}')
+  zmedian=$(awk -v w="$whole" -v o="$open" 'BEGIN {printf "%.1f", w - o}')
   echo "  zarc.exe extract of the same archive, whole process ms: $(stats <"$work/zwhole.txt")"
-  echo "    less a zarc.exe list of it (start-up, opening) ms: $(stats <"$work/zexpand.txt")"
-  awk -v s="$setup_median" -v z="$zmedian" \
-    'BEGIN {printf "  Setup expansion / zarc.exe expansion: %.2f (medians)\n", s / z}'
+  echo "  zarc.exe list of it (start-up, opening) ms: $(stats <"$work/zopen.txt")"
+  echo "  zarc.exe expansion (the medians' difference): $zmedian ms"
+  awk -v s="$setup_median" -v z="$zmedian" 'BEGIN {
+    if (z < 200) print "  too short beside Wine start-up to compare with Setup"
+    else printf "  Setup expansion / zarc.exe expansion: %.2f\n", s / z }'
 }
 
 (wine_fresh "$zprefix" >/dev/null)

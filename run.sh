@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and runs Setup.exe under Wine.
 # With a usable X display the installer simply starts there. Without one it runs
-# under an Xvfb of its own, the end-to-end driver walks the default path (welcome,
+# under an Xvfb of its own with a window manager, the end-to-end driver walks the default path (welcome,
 # destination, create the directory, backup, finish) and the screenshots of every
 # page land in build/win/artifacts/.
 set -euo pipefail
@@ -18,13 +18,9 @@ cmake --build "$build"
 
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  loader=wine; bin=$build
-else
-  # This kernel runs no 32-bit programs: run the x86_64 build of the same sources.
-  export WINELOADER=/usr/lib/wine/wine64
-  loader=/usr/lib/wine/wine64; bin=$build/x86_64
-fi
+wine_select_loader
+# Where the kernel runs no 32-bit programs, the x86_64 build of the same sources runs.
+if wine_can_run_32; then bin=$build; else bin=$build/x86_64; fi
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   prefix=${KELP_WINE_ROOT:-${TMPDIR:-/tmp}/kelp-wine}/run

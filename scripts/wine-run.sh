@@ -4,7 +4,7 @@
 #                                   or in a fresh prefix of its own removed afterwards
 #   wine-run.sh --fresh-prefix      makes $KELP_WINE_PREFIX anew from the template and keeps
 #                                   its server up until --stop (a cold start costs seconds a program)
-#   wine-run.sh --stop              ends the Wine processes of $KELP_WINE_PREFIX
+#   wine-run.sh --stop              ends the Wine processes of $KELP_WINE_PREFIX and removes it
 #   wine-run.sh --can-run-32        succeeds when this host runs 32-bit Windows programs
 # GUI programs (PE subsystem 2) get a display, Xvfb when none is there; KELP_WINE_DISPLAY=1
 # asks for one for any program.
@@ -27,8 +27,11 @@ case "${1:-}" in
     WINEPREFIX=$KELP_WINE_PREFIX "$(wine_loader)" wineboot </dev/null >/dev/null 2>&1 || true
     exit ;;
   --stop)
+    # The prefix goes with its server: each one is a copy of the template, over a GB.
     : "${KELP_WINE_PREFIX:?set KELP_WINE_PREFIX}"
     WINEPREFIX=$KELP_WINE_PREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$KELP_WINE_PREFIX wineserver -w 2>/dev/null || true
+    rm -rf "$KELP_WINE_PREFIX"
     exit 0 ;;
 esac
 
@@ -59,7 +62,7 @@ if [ "${KELP_WINE_DISPLAY:-0}" = 1 ] || { [ -f "$1" ] && [ "$(pe_subsystem "$1")
   wine_display
 fi
 
-loader=$(wine_loader)
+wine_select_loader
 set +e
 "$loader" "$@"
 status=$?

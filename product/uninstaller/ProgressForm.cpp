@@ -23,7 +23,7 @@ std::string Shortened(const std::string& s, size_t max = 52) {
 }  // namespace
 
 TfrmRemove::TfrmRemove()
-    : TForm(TFormSpec{"TfrmRemove", "Uninstall", TBorderStyle::bsFixedNoMenu, 329, 76, TPosition::poScreenCenter,
+    : TForm(TFormSpec{"TfrmRemove", "Uninstall", TBorderStyle::bsDialog, biNone, 329, 76, TPosition::poScreenCenter,
                       false, {}},
             nullptr) {
     BuildLayout(*this, RemoveLayout());

@@ -19,7 +19,7 @@ const std::vector<TControlSpec>& CopyLayout() {
 }  // namespace
 
 TfrmCopy::TfrmCopy()
-    : TForm(TFormSpec{"TfrmCopy", "Setup", TBorderStyle::bsFixedNoMenu, 249, 109, TPosition::poScreenCenter, false, {}},
+    : TForm(TFormSpec{"TfrmCopy", "Setup", TBorderStyle::bsDialog, biNone, 249, 109, TPosition::poScreenCenter, false, {}},
             nullptr) {
     BuildLayout(*this, CopyLayout());
     lblCopyStatus = Find<TStaticText>("lblCopyStatus");

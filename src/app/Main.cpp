@@ -100,6 +100,14 @@ LRESULT TfrmMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     if (msg == WM_SIZE) Repaint();
+    // The background is scenery under the window the user works in. A window manager
+    // hands it the focus when a window over it goes; the focus then goes on to the
+    // window of ours that stands in front of it (the wizard, the progress dialog, a box).
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) ::PostMessageA(hwnd_, WM_PASSFOCUS, 0, 0);
+    if (msg == WM_PASSFOCUS) {
+        if (::GetActiveWindow() == hwnd_) TApplication::Reactivate(TApplication::FrontWindow(hwnd_));
+        return 0;
+    }
     return TForm::WndProc(msg, wp, lp);
 }
 

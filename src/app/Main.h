@@ -18,6 +18,8 @@ class TfrmCopy;
 
 // Posted by FormCreate so that the wizard is made from the running message loop.
 constexpr UINT WM_STARTSETUP = WM_USER + 1;
+// Posted when the background window is activated: the focus goes on to the window in front.
+constexpr UINT WM_PASSFOCUS = WM_USER + 2;
 
 class TfrmMain : public TForm {
 public:

@@ -15,7 +15,7 @@ const std::vector<TControlSpec>& MainLayout() {
 }
 
 TFormSpec MainFormSpec() {
-    return TFormSpec{"TfrmMain", "", TBorderStyle::bsSingle, 640, 480, TPosition::poDesigned, false, {}};
+    return TFormSpec{"TfrmMain", "", TBorderStyle::bsSingle, biSystemMenu | biMinimize, 640, 480, TPosition::poDesigned, false, {}};
 }
 
 }  // namespace kelp

@@ -5,7 +5,7 @@
 namespace kelp {
 
 TFormSpec SetupFormSpec() {
-    return TFormSpec{"TfrmSetup", "", TBorderStyle::bsFixedNoMenu, 471, 330, TPosition::poScreenCenter, true, {}};
+    return TFormSpec{"TfrmSetup", "", TBorderStyle::bsSingle, biNone, 471, 330, TPosition::poScreenCenter, true, {}};
 }
 
 const std::vector<TControlSpec>& SetupLayout() {

@@ -177,7 +177,9 @@ void TArchiver::CreateDirectoryPath(const std::string& path) {
     std::string dir = path;
     if (dir.back() == '\\') dir.pop_back();
     if (dir.size() >= 3 && !IsDirectory(dir)) {
-        CreateDirectoryPath(ExtractFilePath(dir));
+        // A ':' inside a name reads as a drive end: such a parent is the path itself.
+        const std::string parent = ExtractFilePath(dir);
+        if (parent.size() < dir.size()) CreateDirectoryPath(parent);
         if (!fs::MakeDirectory(dir))
             throw EInOutError("Cannot create directory " + dir + ": " + fs::LastErrorText());
     }

@@ -29,6 +29,19 @@ std::unique_ptr<FileStream> CreateNewFile(const std::string& path);
 // Opens an existing file read-only. Raises EFOpenError.
 std::unique_ptr<FileStream> OpenFileRead(const std::string& path);
 
+// As OpenFileRead, with the system's reason in the message ("<path>: <reason>").
+std::unique_ptr<FileStream> OpenExistingFile(const std::string& path);
+// Creates a file that must not exist yet, read-write; a link at its name is never
+// followed (the call fails instead). Raises EFCreateError "<path>: <reason>".
+std::unique_ptr<FileStream> CreateExclusiveFile(const std::string& path);
+
+enum class PathType { Missing, File, Directory, Link, Other };
+// What stands at a path, without following a link there.
+PathType GetPathType(const std::string& path);
+
+// True when both paths name one existing file (the same inode or file index).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Attribute bits of a path, or kInvalidAttributes when it does not exist.
 uint32_t GetAttributes(const std::string& path);
 bool SetAttributes(const std::string& path, uint32_t attributes);

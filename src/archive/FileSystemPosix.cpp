@@ -99,6 +99,33 @@ std::unique_ptr<FileStream> OpenFileRead(const std::string& path) {
     return std::make_unique<PosixFile>(fd);
 }
 
+std::unique_ptr<FileStream> OpenExistingFile(const std::string& path) {
+    int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError(path + ": " + std::strerror(errno));
+    return std::make_unique<PosixFile>(fd);
+}
+
+std::unique_ptr<FileStream> CreateExclusiveFile(const std::string& path) {
+    int fd = ::open(Native(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) throw EFCreateError(path + ": " + std::strerror(errno));
+    return std::make_unique<PosixFile>(fd);
+}
+
+PathType GetPathType(const std::string& path) {
+    struct stat st;
+    if (::lstat(Native(path).c_str(), &st) != 0) return PathType::Missing;
+    if (S_ISLNK(st.st_mode)) return PathType::Link;
+    if (S_ISDIR(st.st_mode)) return PathType::Directory;
+    if (S_ISREG(st.st_mode)) return PathType::File;
+    return PathType::Other;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (::stat(Native(a).c_str(), &sa) != 0 || ::stat(Native(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 uint32_t GetAttributes(const std::string& path) {
     struct stat st;
     if (::stat(Native(path).c_str(), &st) != 0) return kInvalidAttributes;

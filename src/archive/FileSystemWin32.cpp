@@ -76,6 +76,45 @@ std::unique_ptr<FileStream> OpenFileRead(const std::string& path) {
     return std::make_unique<Win32File>(h);
 }
 
+std::unique_ptr<FileStream> OpenExistingFile(const std::string& path) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw EFOpenError(path + ": " + LastErrorText());
+    return std::make_unique<Win32File>(h);
+}
+
+std::unique_ptr<FileStream> CreateExclusiveFile(const std::string& path) {
+    // CREATE_NEW fails on any existing name, a link included.
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw EFCreateError(path + ": " + LastErrorText());
+    return std::make_unique<Win32File>(h);
+}
+
+PathType GetPathType(const std::string& path) {
+    const DWORD a = ::GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return PathType::Missing;
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return PathType::Link;
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return PathType::Directory;
+    if (a & FILE_ATTRIBUTE_DEVICE) return PathType::Other;
+    return PathType::File;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        const bool ok = ::GetFileInformationByHandle(h, &info) != FALSE;
+        ::CloseHandle(h);
+        return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (!identify(a, ia) || !identify(b, ib)) return false;
+    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
 uint32_t GetAttributes(const std::string& path) { return ::GetFileAttributesA(path.c_str()); }
 
 bool SetAttributes(const std::string& path, uint32_t attributes) {
@@ -98,8 +137,9 @@ double DiskFreeBytes(int drive) {
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
     if (!::GetDiskFreeSpaceA(rootArg, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
         return -1;
-    // Single precision, as the component has always computed it.
-    const float bytes = static_cast<float>(bytesPerSector) * static_cast<float>(sectorsPerCluster) *
+    // Single precision, as the component has always computed it. Stored through a
+    // volatile so x87 code rounds the product to a float instead of keeping 80 bits.
+    const volatile float bytes = static_cast<float>(bytesPerSector) * static_cast<float>(sectorsPerCluster) *
                         static_cast<float>(freeClusters);
     return static_cast<double>(bytes);
 }

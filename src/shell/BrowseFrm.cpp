@@ -11,7 +11,7 @@ char PreviousDrive = 0;
 namespace {
 
 TFormSpec BrowseFormSpec() {
-    return TFormSpec{"TfrmBrowse", "Browse", TBorderStyle::bsDialog, 271, 276, TPosition::poScreenCenter, false,
+    return TFormSpec{"TfrmBrowse", "Browse", TBorderStyle::bsDialog, biSystemMenu, 271, 276, TPosition::poScreenCenter, false,
                      TFontSpec{"MS Sans Serif", -10}};
 }
 

@@ -9,6 +9,8 @@ namespace kelp {
 TApplication Application;
 
 namespace {
+constexpr DWORD kSettleMs = 150;
+
 LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // The task bar button's Close goes to the main form like any other close.
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
@@ -71,16 +73,23 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+    // A pending quit is taken out of the way and put back at the end: Windows hands
+    // it out before any paint, so leaving it in the queue would starve every repaint
+    // and input message for the rest of the work in progress.
     MSG msg;
+    bool quit = false;
+    int exitCode = 0;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            // Leave the quit for the loop that owns it.
             terminated_ = true;
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
+            quit = true;
+            exitCode = static_cast<int>(msg.wParam);
+            continue;
         }
         HandleMessage(msg);
     }
+    // The quit belongs to the main loop, which ends as soon as control is back there.
+    if (quit) ::PostQuitMessage(exitCode);
 }
 
 void TApplication::Terminate() {
@@ -95,8 +104,43 @@ std::string TApplication::ErrorText(const std::string& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-    HWND owner = ::GetActiveWindow();
-    ::MessageBoxA(owner, ErrorText(e.what()).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    HWND owner = FrontWindow();
+    // The owner holds the focus first, so that it is the window a window manager
+    // returns the focus to when the box goes (a window shown just before the error
+    // may not have had it yet). The handler that failed has ended, and the box
+    // lets messages through anyway while it is up.
+    HoldFocus(owner);
+    // Above its owner, which may be always on top (the wizard).
+    UINT topmost = owner && (::GetWindowLongA(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) ? MB_TOPMOST : 0;
+    ::MessageBoxA(owner, ErrorText(e.what()).c_str(), title_.c_str(), MB_OK | MB_ICONERROR | topmost);
+    HoldFocus(owner);
+}
+
+HWND TApplication::FrontWindow(HWND except) {
+    const DWORD thread = ::GetCurrentThreadId();
+    for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        RECT r;
+        if (h != except && ::GetWindowThreadProcessId(h, nullptr) == thread && ::IsWindowVisible(h) && ::IsWindowEnabled(h) &&
+            ::GetWindowRect(h, &r) && r.right > r.left && r.bottom > r.top)
+            return h;
+    }
+    return nullptr;
+}
+
+void TApplication::Reactivate(HWND window) {
+    if (!window || !::IsWindow(window) || !::IsWindowVisible(window)) return;
+    ::SetForegroundWindow(window);
+    ::SetActiveWindow(window);
+}
+
+void TApplication::HoldFocus(HWND window) {
+    Reactivate(window);
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kSettleMs && window && ::IsWindow(window) && ::IsWindowVisible(window)) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        ProcessMessages();
+        if (::GetForegroundWindow() != window) Reactivate(window);
+    }
 }
 
 }  // namespace kelp

@@ -36,8 +36,20 @@ public:
     // The standard error box: title, error icon, OK, message with a final ".".
     void ShowException(const std::exception& e);
     static std::string ErrorText(const std::string& message);
+    // The window of ours the user sees in front: the first visible, enabled one in
+    // the z-order. Not the active window, which under a window manager follows the
+    // focus changes asynchronously and can still name a window just hidden.
+    // EXCEPT, when given, is passed over.
+    static HWND FrontWindow(HWND except = nullptr);
+    // Gives a window back the activation and its focus once a box over it has gone,
+    // also under a window manager, which decides activation itself.
+    static void Reactivate(HWND window);
 
 private:
+    // Reactivates the window and keeps it active for a moment while letting
+    // messages through, against a window manager's own choice of focus.
+    void HoldFocus(HWND window);
+
     std::string title_;
     HWND handle_ = nullptr;
     TForm* mainForm_ = nullptr;

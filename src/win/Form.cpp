@@ -6,17 +6,18 @@
 namespace kelp {
 
 namespace {
-DWORD StyleOf(TBorderStyle b) {
-    switch (b) {
-    case TBorderStyle::bsSingle: return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_BORDER;
-    case TBorderStyle::bsDialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    case TBorderStyle::bsFixedNoMenu: return WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+DWORD StyleOf(const TFormSpec& s) {
+    DWORD style = WS_POPUP | WS_CAPTION;
+    if (s.Border == TBorderStyle::bsDialog) style |= DS_MODALFRAME;
+    if (s.BorderIcons & biSystemMenu) {
+        style |= WS_SYSMENU;
+        if (s.Border == TBorderStyle::bsSingle && (s.BorderIcons & biMinimize)) style |= WS_MINIMIZEBOX;
     }
-    return WS_POPUP;
+    return style;
 }
 DWORD ExStyleOf(const TFormSpec& s) {
     DWORD ex = WS_EX_CONTROLPARENT;
-    if (s.Border != TBorderStyle::bsSingle) ex |= WS_EX_DLGMODALFRAME;
+    if (s.Border == TBorderStyle::bsDialog) ex |= WS_EX_DLGMODALFRAME;
     if (s.TopMost) ex |= WS_EX_TOPMOST;
     return ex;
 }
@@ -30,7 +31,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND h, LPARAM p) {
 TForm::TForm(const TFormSpec& layout, TForm* owner) : TWinControl(nullptr, {}), layout_(layout) {
     visible_ = false;
     HWND ownerHwnd = owner ? owner->Handle() : Application.Handle();
-    CreateOwn(layout.ClassName, layout.Caption, StyleOf(layout.Border) | WS_CLIPCHILDREN, ExStyleOf(layout), ownerHwnd,
+    CreateOwn(layout.ClassName, layout.Caption, StyleOf(layout) | WS_CLIPCHILDREN, ExStyleOf(layout), ownerHwnd,
               RECT{0, 0, 100, 100});
     font_ = FontHandle(layout.Font);
     Resize(layout.ClientWidth, layout.ClientHeight);
@@ -83,7 +84,8 @@ void TForm::Close() {
 int TForm::ShowModal() {
     // A question after a termination request gets no answer.
     if (Application.Terminated()) return mrNone;
-    HWND previous = ::GetActiveWindow();
+    HWND previous = TApplication::FrontWindow();
+    KeepAbove(previous);
     std::vector<HWND> disabled;
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
     std::erase(disabled, hwnd_);
@@ -108,8 +110,19 @@ int TForm::ShowModal() {
         if (::IsWindow(h)) ::EnableWindow(h, TRUE);
     if (hwnd_) ::ShowWindow(hwnd_, SW_HIDE);
     visible_ = false;
-    if (previous && ::IsWindow(previous)) ::SetActiveWindow(previous);
+    // Back to the window the user came from, with its focus.
+    TApplication::Reactivate(previous);
     return ModalResult;
+}
+
+void TForm::KeepAbove(HWND below) {
+    if (!hwnd_ || !below || below == hwnd_) return;
+    // Owned by the window it answers to, so the window manager and Windows keep it
+    // above that one; always on top as well when that one is, or it would open
+    // hidden under it while the window above waits, disabled, for its answer.
+    ::SetWindowLongPtrA(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(below));
+    if (::GetWindowLongA(below, GWL_EXSTYLE) & WS_EX_TOPMOST)
+        ::SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -16,10 +16,13 @@ class TButton;
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 enum class TBorderStyle {
-    bsSingle,      // caption, system menu, minimise box, fixed size
-    bsDialog,      // caption with close box only, dialog frame
-    bsFixedNoMenu  // caption without any title-bar buttons
+    bsSingle,  // fixed size, single-line border under the title bar
+    bsDialog   // fixed size, dialog frame
 };
+
+// Title-bar buttons: the system menu (with its close box) and, on a single
+// border, the minimise box.
+enum TBorderIcons : unsigned { biNone = 0, biSystemMenu = 1, biMinimize = 2 };
 
 enum class TPosition { poDesigned, poScreenCenter };
 
@@ -27,6 +30,7 @@ struct TFormSpec {
     const char* ClassName;
     std::string Caption;
     TBorderStyle Border = TBorderStyle::bsDialog;
+    unsigned BorderIcons = biSystemMenu;
     int ClientWidth = 0, ClientHeight = 0;  // 96-dpi pixels
     TPosition Position = TPosition::poScreenCenter;
     bool TopMost = false;
@@ -77,6 +81,8 @@ protected:
     std::vector<std::unique_ptr<TControl>> components_;
 
 private:
+    void KeepAbove(HWND below);
+
     bool inModal_ = false;
     HWND lastFocus_ = nullptr;
 };

@@ -49,7 +49,7 @@ int MessageDlg(const std::string& title, const std::string& text, const char* ic
     int bodyH = std::max(kIcon, textH);
     int clientH = kMargin + bodyH + kGap + kButtonH + kMargin;
 
-    TForm form(TFormSpec{"TMessageForm", title, TBorderStyle::bsDialog, clientW, clientH,
+    TForm form(TFormSpec{"TMessageForm", title, TBorderStyle::bsDialog, biSystemMenu, clientW, clientH,
                          TPosition::poScreenCenter, false, {}},
                Application.MainForm());
     form.Own(std::make_unique<TIconImage>(&form, TBounds{kMargin, kMargin, kIcon, kIcon}, icon));
@@ -70,9 +70,7 @@ int MessageDlg(const std::string& title, const std::string& text, const char* ic
         x += widths[i] + kButtonGap;
     }
     ::MessageBeep(0);
-    ::SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    int result = form.ShowModal();
-    return result;
+    return form.ShowModal();
 }
 
 int ConfirmBox(const std::string& text) {

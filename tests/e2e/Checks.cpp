@@ -107,4 +107,23 @@ std::optional<Shortcut> ReadShortcut(const std::string& lnkPath) {
     return result;
 }
 
+// The log lines every completed run writes, shortcuts aside.
+void CheckCompletedLog(const std::string& dest, const std::vector<std::string>& shortcutLines) {
+    auto lines = ReadLogLines(dest + "\\install.log");
+    const std::string D = dest + "\\";
+    std::vector<std::string> want{"AppName: KelpFTP",        "Copy: " + D + "KelpFTP.exe",
+                                  "Copy: " + D + "KelpFTP.hlp", "Copy: " + D + "README.TXT",
+                                  "Copy: " + D + "SITES.INI",   "Copy: " + D + "whatsnew.txt",
+                                  "RegKey: ftp\\shell\\open\\command"};
+    want.insert(want.end(), shortcutLines.begin(), shortcutLines.end());
+    want.push_back("CreateFile: " + D + "kelpftp.ini");
+    want.push_back("CreateFile: " + D + "kelpftp.log");
+    want.push_back("CreateFile: " + D + "sites.ini");
+    Check(lines.size() == want.size() + 2,
+          "install.log has " + std::to_string(want.size() + 2) + " lines (has " + std::to_string(lines.size()) + ")");
+    Check(lines.front().rfind("*** Install started: ", 0) == 0 && lines.front().size() > 21, "log start line");
+    for (size_t i = 0; i < want.size(); ++i) CheckEq(lines[i + 1], want[i], "log line " + std::to_string(i + 2));
+    Check(lines.back().rfind("*** Install Completed: ", 0) == 0 && lines.back().size() > 23, "log closing line");
+}
+
 }  // namespace e2e

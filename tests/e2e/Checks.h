@@ -22,6 +22,9 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // install.log's lines without their CR LF; a line lacking its CR fails the check.
 std::vector<std::string> ReadLogLines(const std::string& path);
+// The lines every completed run writes into DEST\install.log, with the shortcut
+// lines given, in their order.
+void CheckCompletedLog(const std::string& dest, const std::vector<std::string>& shortcutLines);
 
 // A REG_SZ value (empty name: the key's default value); nothing when the key or
 // value is missing. view is KEY_WOW64_32KEY or 0, as the installer opens it.

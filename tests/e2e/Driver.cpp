@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace e2e {
 
 namespace {
 std::string shotDir = ".";
-constexpr DWORD kDeadlineMs = 60000;  // a fresh prefix can take long to show the first window
 
 bool SameText(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
@@ -46,10 +47,11 @@ void CheckEq(const std::string& got, const std::string& want, const std::string&
     std::fflush(stdout);
 }
 
-void WaitFor(const std::function<bool()>& ready, const std::string& what) {
+// The default deadline is long because a fresh prefix can take long to show its first window.
+void WaitFor(const std::function<bool()>& ready, const std::string& what, DWORD deadlineMs) {
     DWORD start = ::GetTickCount();
     while (!ready()) {
-        if (::GetTickCount() - start > kDeadlineMs) throw Failure("never happened: " + what);
+        if (::GetTickCount() - start > deadlineMs) throw Failure("never happened: " + what);
         ::Sleep(30);
     }
 }
@@ -147,6 +149,7 @@ Question WaitQuestion(const std::string& title) {
         ::GetWindowRect(b, &rb);
         return ra.left < rb.left;
     });
+    CheckInFront(q.Box, "the \"" + title + "\" box");
     return q;
 }
 
@@ -155,7 +158,131 @@ void Answer(const Question& q, const std::string& caption) {
     WaitGone(q.Box, q.Title + " box");
 }
 
+namespace {
+BOOL CALLBACK CollectAll(HWND h, LPARAM p) {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+}
+
+bool NeedsPaint(HWND h) { return ::IsWindowVisible(h) && ::GetUpdateRect(h, nullptr, FALSE); }
+
+// The window manager's view, from the X server: the test's shell answers each
+// request file with the client stacking (bottom to top) and the active window.
+struct WindowManagerView {
+    std::vector<unsigned long> Stacking;
+    unsigned long Active = 0;
+};
+
+std::vector<unsigned long> WindowIds(const std::string& line) {
+    std::vector<unsigned long> ids;
+    for (size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
+        ids.push_back(std::strtoul(line.c_str() + at, nullptr, 16));
+    return ids;
+}
+
+WindowManagerView AskWindowManager() {
+    static int asked = 0;
+    const char* dir = std::getenv("KELP_WM_DIR");
+    if (!dir || !*dir) throw Failure("no window manager to ask (KELP_WM_DIR is not set)");
+    const std::string n = std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++asked);
+    const std::string ask = std::string(dir) + "\\ask-" + n, answer = std::string(dir) + "\\answer-" + n;
+    if (FILE* f = std::fopen(ask.c_str(), "w")) std::fclose(f);
+    WaitFor([&] { return ::GetFileAttributesA(answer.c_str()) != INVALID_FILE_ATTRIBUTES; },
+            "the window manager's answer", 10000);
+    WindowManagerView view;
+    if (FILE* f = std::fopen(answer.c_str(), "r")) {
+        char line[8192];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string l = line;
+            if (l.rfind("_NET_CLIENT_LIST_STACKING", 0) == 0) view.Stacking = WindowIds(l);
+            if (l.rfind("_NET_ACTIVE_WINDOW", 0) == 0 && !WindowIds(l).empty()) view.Active = WindowIds(l).front();
+        }
+        std::fclose(f);
+    }
+    ::DeleteFileA(answer.c_str());
+    return view;
+}
+
+// The X window that stands for a top-level window on the Wine side.
+unsigned long XWindowOf(HWND h) {
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(::GetPropA(h, "__wine_x11_whole_window")));
+}
+
+// The top-level window an X window stands for, if any.
+HWND WindowOfX(unsigned long x) {
+    std::vector<HWND> all;
+    ::EnumWindows(CollectAll, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+        if (x && XWindowOf(h) == x) return h;
+    return nullptr;
+}
+
+std::string NameOfX(unsigned long x) {
+    HWND h = WindowOfX(x);
+    if (h) return ClassOf(h) + " \"" + TextOf(h) + "\"";
+    return x ? "an X window of no program here" : "none";
+}
+
+DWORD ProcessOf(HWND h) {
+    DWORD pid = 0;
+    if (h) ::GetWindowThreadProcessId(h, &pid);
+    return pid;
+}
+}  // namespace
+
+void WaitPainted(HWND window) {
+    WaitFor(
+        [&] {
+            std::vector<HWND> all{window};
+            ::EnumChildWindows(window, CollectAll, reinterpret_cast<LPARAM>(&all));
+            return std::none_of(all.begin(), all.end(), NeedsPaint);
+        },
+        TextOf(window) + " painted");
+    // What was painted reaches the X server with the next flush of the window's surface.
+    ::Sleep(150);
+}
+
+void CheckInFront(HWND window, const std::string& what) {
+    WaitPainted(window);
+    CheckOnTop(window, what);
+}
+
+void CheckOnTop(HWND window, const std::string& what) {
+    const unsigned long x = XWindowOf(window);
+    Check(x != 0, what + " has an X window");
+    std::string seen;
+    // The window manager restacks and hands the focus over shortly after a window maps.
+    try {
+        WaitFor(
+        [&] {
+            WindowManagerView view = AskWindowManager();
+            GUITHREADINFO gui{};
+            gui.cbSize = sizeof gui;
+            ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &gui);
+            const bool top = !view.Stacking.empty() && view.Stacking.back() == x;
+            const bool focus = gui.hwndFocus && (gui.hwndFocus == window || ::IsChild(window, gui.hwndFocus));
+            // The keyboard goes to the program whose X window the window manager made
+            // active, and Windows hands it to that program's focus window (checked
+            // here too). Which of the program's X windows the window manager shows as
+            // active can lag behind when windows are hidden and shown in one go.
+            const bool keyboard = view.Active == x || ProcessOf(WindowOfX(view.Active)) == ProcessOf(window);
+            auto name = [](HWND h) { return h ? ClassOf(h) + " \"" + TextOf(h) + "\"" : std::string("none"); };
+            const unsigned long above = view.Stacking.empty() ? 0 : view.Stacking.back();
+            seen = std::string(top ? "" : " topmost is " + NameOfX(above) + ";") +
+                   (keyboard ? "" : " the window manager's active window is " + NameOfX(view.Active) + ";") +
+                   (gui.hwndActive == window ? "" : " Windows' active window is " + name(gui.hwndActive) + ";") +
+                   (focus ? "" : " no keyboard focus;");
+            return seen.empty();
+        },
+        what + " in front", 5000);
+    } catch (const Failure&) {
+        throw Failure(what + " is not in front of the user:" + seen);
+    }
+    Check(true, what + " is the topmost window and has the keyboard focus");
+}
+
 void SetShotDir(const std::string& dir) { shotDir = dir; }
+const std::string& ShotDir() { return shotDir; }
 
 void SaveScreen(const std::string& path) {
     HDC screen = ::GetDC(nullptr);
@@ -190,7 +317,19 @@ void SaveScreen(const std::string& path) {
 }
 
 void Screenshot(const std::string& name) {
-    ::Sleep(0);
+    // Windows that are still painting would show as black rectangles. A window that
+    // repaints all the time (a gauge during the copy), or one whose thread is held on
+    // purpose, does not hold the shot up for long.
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        std::vector<HWND> all;
+        ::EnumWindows(CollectAll, reinterpret_cast<LPARAM>(&all));
+        for (size_t i = 0, n = all.size(); i < n; ++i)
+            if (::IsWindowVisible(all[i])) ::EnumChildWindows(all[i], CollectAll, reinterpret_cast<LPARAM>(&all));
+        if (std::none_of(all.begin(), all.end(), NeedsPaint) || ::GetTickCount() - start > 500) break;
+        ::Sleep(30);
+    }
+    ::Sleep(150);
     SaveScreen(shotDir + "\\" + name + ".bmp");
     std::printf("  shot: %s\n", name.c_str());
 }

@@ -18,7 +18,7 @@ void Check(bool ok, const std::string& what);
 void CheckEq(const std::string& got, const std::string& want, const std::string& what);
 
 // Polls until ready() holds; a deadline only turns a hang into a failure.
-void WaitFor(const std::function<bool()>& ready, const std::string& what);
+void WaitFor(const std::function<bool()>& ready, const std::string& what, DWORD deadlineMs = 60000);
 
 std::string TextOf(HWND h);
 std::string ClassOf(HWND h);
@@ -51,7 +51,17 @@ struct Question {
 Question WaitQuestion(const std::string& title);
 void Answer(const Question& q, const std::string& caption);
 
+// Waits until the window and every control on it have painted what they show.
+void WaitPainted(HWND window);
+// The window the user must read or answer now, as the user's desktop shows it:
+// the topmost window in the window manager's stacking, the active one, and
+// holding the keyboard focus. Needs nothing of the window's thread.
+void CheckOnTop(HWND window, const std::string& what);
+// The same once the window has painted.
+void CheckInFront(HWND window, const std::string& what);
+
 void SetShotDir(const std::string& dir);
+const std::string& ShotDir();
 // Saves the whole screen as <dir>\<name>.bmp.
 void Screenshot(const std::string& name);
 // The whole screen as a 24-bit bottom-up BMP file.

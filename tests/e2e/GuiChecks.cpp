@@ -179,6 +179,19 @@ void AfterTermination() {
     Expect(Application.Terminated(), "the flag is set at once");
     Expect(ConfirmBox("Still there?") == mrNone, "a question after termination gets no answer");
     Expect(::FindWindowA("TMessageForm", nullptr) == nullptr, "and no box was shown");
+
+    // Work that goes on after the request still gets its windows repainted at every
+    // pass through the queue, and the quit stays queued for the main loop.
+    TfrmBrowse form;
+    form.Show();
+    for (int pass = 0; pass < 3; ++pass) {
+        ::InvalidateRect(form.Handle(), nullptr, TRUE);
+        Application.ProcessMessages();
+        Expect(!::GetUpdateRect(form.Handle(), nullptr, FALSE),
+               "a pass through the queue after the request repaints (pass " + std::to_string(pass + 1) + ")");
+    }
+    MSG quit;
+    Expect(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE, "the quit is still queued");
 }
 }  // namespace
 

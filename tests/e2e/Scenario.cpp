@@ -5,10 +5,24 @@
 #include <map>
 
 #include "Driver.h"
+#include "Wizard.h"
 
 namespace e2e {
 
 namespace {
+// What this system resolves for the installer, which runs with the driver's
+// bitness: the default destination and the registry view HKLM\Software is
+// written in. The shell checks read it instead of assuming where Program Files is.
+void WriteResolved() {
+    BOOL wow64 = FALSE;
+    ::IsWow64Process(::GetCurrentProcess(), &wow64);
+    const std::string path = ShotDir() + "\\resolved.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    Check(f != nullptr, "wrote " + path);
+    std::fprintf(f, "DEST=%s\nREGVIEW=%s\n", DefaultDestination().c_str(), wow64 ? "/reg:32" : "/reg:64");
+    std::fclose(f);
+}
+
 // A function-local table: registrations run during static initialisation.
 std::map<std::string, ScenarioFn>& Table() {
     static std::map<std::string, ScenarioFn> table;
@@ -25,6 +39,7 @@ int RunScenario(const std::string& name, const std::string& arg) {
         return 2;
     }
     try {
+        WriteResolved();
         it->second(arg);
     } catch (const std::exception& e) {
         std::printf("FAILED: %s\n", e.what());

@@ -17,6 +17,10 @@ void Cancel(const std::string&) {
     CheckEq(TextOf(w.Main), "KelpFTP 2.61 Setup", "background window caption");
     CheckEq(TextOf(::FindWindowA("TApplication", nullptr)), "Setup", "task bar text");
     CheckEq(TextOf(w.Setup), "KelpFTP", "wizard caption");
+    const LONG style = ::GetWindowLongA(w.Setup, GWL_STYLE), ex = ::GetWindowLongA(w.Setup, GWL_EXSTYLE);
+    Check((style & WS_CAPTION) == WS_CAPTION && !(style & (WS_SYSMENU | WS_THICKFRAME)) &&
+              !(ex & WS_EX_DLGMODALFRAME) && (ex & WS_EX_TOPMOST),
+          "wizard: single border, a title bar without buttons, always on top");
     Check(!w.OnCustom() && !w.OnDestination() && !w.OnFinish(), "wizard opens on the welcome page");
     Screenshot("01-welcome");
 
@@ -56,6 +60,7 @@ void Custom(const std::string&) {
     Wizard w = Start();
     Click(w.NextButton());
     WaitFor([&] { return w.OnCustom(); }, "custom page");
+    CheckInFront(w.Setup, "the wizard on the custom page");
     HWND next = w.NextButton();
     Check(!::IsWindowEnabled(next), "Next disabled on arrival");
     auto edits = Children(w.Setup, "Edit");
@@ -167,10 +172,12 @@ void Empty(const std::string&) {
     HWND box = WaitTopWindow("#32770", "Setup");
     CheckEq(TextOf(WaitChild(box, "Static", "Unable to create directory.")), "Unable to create directory.",
             "standard error box");
+    CheckInFront(box, "the error box over the wizard");
     Screenshot("09-empty-error");
     Click(WaitChild(box, "Button", "OK"));
     WaitGone(box, "error box");
     Check(Visible(w.Setup) && w.OnDestination(), "still on the destination page");
+    CheckInFront(w.Setup, "the wizard after the error box");
     CancelConfirmed(w);
 }
 
@@ -208,6 +215,7 @@ void Browse(const std::string& qRoot) {
     HWND drives = WaitChild(dlg, "ComboBox");
     CheckEq(TextOf(path), dest, "path field starts on the destination");
     Check((::GetWindowLongA(path, GWL_STYLE) & ES_READONLY) != 0, "path field read-only");
+    CheckInFront(dlg, "the browse dialog over the always-on-top wizard");
     Screenshot("10-browse");
     OpenListItem(list, "C:\\", true);
     WaitText(path, "C:\\KelpFTP", "path field after opening C:\\ by Enter");
@@ -216,6 +224,7 @@ void Browse(const std::string& qRoot) {
     Screenshot("11-browse-navigated");
     Click(WaitChild(dlg, "Button", "Ca&ncel"));
     WaitGone(dlg, "browse dialog");
+    CheckInFront(w.Setup, "the wizard after Cancel in the browse dialog");
     CheckEq(TextOf(w.DestLabel()), dest, "Cancel keeps the destination");
 
     Click(WaitChild(w.Setup, "Button", "&Browse"));
@@ -240,6 +249,7 @@ void Browse(const std::string& qRoot) {
         CheckEq(q.ButtonCaptions(), "Cancel then &Retry", "buttons");
         Screenshot("12-drive-error");
         Answer(q, "Cancel");
+        CheckInFront(dlg, "the browse dialog after the drive error");
         WaitFor([&] { return DriveOf(drives) == "c:"; }, "selector back on c:");
         CheckEq(TextOf(path), onC, "Cancel leaves the path field");
         PickDrive(drives, 'q');
@@ -257,6 +267,7 @@ void Browse(const std::string& qRoot) {
     WaitText(path, "C:\\KelpFTP", "path field on C:\\");
     Click(WaitChild(dlg, "Button", "&OK"));
     WaitGone(dlg, "browse dialog after OK");
+    CheckInFront(w.Setup, "the wizard after OK in the browse dialog");
     WaitText(w.DestLabel(), "C:\\KelpFTP", "destination after OK");
     Screenshot("13-destination-browsed");
     Click(w.NextButton());
@@ -277,6 +288,8 @@ KELP_E2E_SCENARIO(cancel, Cancel);
 KELP_E2E_SCENARIO(custom, Custom);
 KELP_E2E_SCENARIO(sysclose, SystemClose);
 KELP_E2E_SCENARIO(missing, Missing);
+// The default installation where the 64-bit view's Program Files is the (x86) one.
+KELP_E2E_SCENARIO(programfilesx86, Missing);
 KELP_E2E_SCENARIO(empty, Empty);
 KELP_E2E_SCENARIO(browse, Browse);
 

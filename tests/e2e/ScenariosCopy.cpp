@@ -135,25 +135,6 @@ void WaitFinishOrShortcutQuestion(const Wizard& w) {
 
 std::string Destination(const std::string& dest, const std::string& name) { return dest + "\\" + name; }
 
-// The log lines every completed run writes, shortcuts aside.
-void CheckCompletedLog(const std::string& dest, const std::vector<std::string>& shortcutLines) {
-    auto lines = ReadLogLines(Destination(dest, "install.log"));
-    const std::string D = dest + "\\";
-    std::vector<std::string> want{"AppName: KelpFTP",        "Copy: " + D + "KelpFTP.exe",
-                                  "Copy: " + D + "KelpFTP.hlp", "Copy: " + D + "README.TXT",
-                                  "Copy: " + D + "SITES.INI",   "Copy: " + D + "whatsnew.txt",
-                                  "RegKey: ftp\\shell\\open\\command"};
-    want.insert(want.end(), shortcutLines.begin(), shortcutLines.end());
-    want.push_back("CreateFile: " + D + "kelpftp.ini");
-    want.push_back("CreateFile: " + D + "kelpftp.log");
-    want.push_back("CreateFile: " + D + "sites.ini");
-    Check(lines.size() == want.size() + 2,
-          "install.log has " + std::to_string(want.size() + 2) + " lines (has " + std::to_string(lines.size()) + ")");
-    Check(lines.front().rfind("*** Install started: ", 0) == 0 && lines.front().size() > 21, "log start line");
-    for (size_t i = 0; i < want.size(); ++i) CheckEq(lines[i + 1], want[i], "log line " + std::to_string(i + 2));
-    Check(lines.back().rfind("*** Install Completed: ", 0) == 0 && lines.back().size() > 23, "log closing line");
-}
-
 // ---- notcreated: a destination that cannot be made stops the run at the log.
 void NotCreated(const std::string&) {
     // Below an existing file: no directory can ever be made there.
@@ -187,11 +168,13 @@ void NotCreated(const std::string&) {
     CheckEq(TextOf(copy.Status), "Copying Files", "progress dialog status");
     CheckEq(TextOf(copy.File), "", "no file line");
     Check(!Visible(w.Setup), "the wizard stays hidden");
+    CheckInFront(box, "the error box over the progress dialog");
     Screenshot("20-log-error");
     Click(WaitChild(box, "Button", "OK"));
     WaitGone(box, "error box");
 
     Check(Visible(copy.Form), "the progress dialog stays after the error");
+    CheckInFront(copy.Form, "the progress dialog after the error box");
     CheckEq(TextOf(copy.Status), "Copying Files", "status kept after the error");
     Check(!Visible(w.Setup), "the wizard still hidden after the error");
     Check(!FileExists(dest + "\\install.log") && !DirExists(dest), "no install.log, no destination");
@@ -278,6 +261,9 @@ void CancelCopy(const std::string&) {
 
     CopyDialog copy = WaitCopyDialog();
     CheckEq(TextOf(copy.Status), "Copying Files", "progress dialog status");
+    const LONG style = ::GetWindowLongA(copy.Form, GWL_STYLE), ex = ::GetWindowLongA(copy.Form, GWL_EXSTYLE);
+    Check((ex & WS_EX_DLGMODALFRAME) && !(style & WS_SYSMENU) && !(ex & WS_EX_TOPMOST),
+          "progress dialog: dialog border, no title-bar buttons, not kept on top");
     WaitText(copy.File, kBigFile, "file line");
     std::string fileAtClick;
     int gaugeAtClick = 0;
@@ -290,6 +276,7 @@ void CancelCopy(const std::string&) {
         gaugeAtClick = GaugePercent(copy.Form);
         Check(fileAtClick == kBigFile && gaugeAtClick < 95,
               "the click is made with " + fileAtClick + " at " + std::to_string(gaugeAtClick) + "%");
+        CheckOnTop(copy.Form, "the progress dialog during the copy");
         Screenshot("40-copy-progress");
         ::PostMessageA(copy.Cancel, BM_CLICK, 0, 0);
     }

@@ -1,6 +1,8 @@
 // Removal of a real installation: the default install, then the uninstaller
 // started the way Windows starts it from the uninstall key. What the prefix looks
 // like afterwards, compared with before the installation, is check-uninstall.sh's.
+#include <vector>
+
 #include "Checks.h"
 #include "Driver.h"
 #include "Scenario.h"
@@ -48,9 +50,20 @@ void Uninstall(const std::string&) {
     setup.WaitEnd();
     CheckEq(dest, DefaultDestination(), "default destination");
     Check(DirExists(dest) && FileExists(dest + "\\KelpFTP.exe"), "installed");
-    for (const char* folder : kShortcutFolders)
-        Check(FileExists(ShellFolder(folder) + "\\KelpFTP.lnk"), std::string("shortcut in ") + folder);
-    Check(RegKeyExists(HKEY_LOCAL_MACHINE, kAppPathsKey), "App Paths key written");
+    // Everything that names the destination follows where Program Files is.
+    std::vector<std::string> shortcutLines;
+    for (const char* folder : kShortcutFolders) {
+        const std::string lnk = ShellFolder(folder) + "\\KelpFTP.lnk";
+        auto link = ReadShortcut(lnk);
+        Check(link.has_value(), std::string("shortcut in ") + folder);
+        CheckEq(link->Target, dest + "\\KelpFTP.exe", std::string(folder) + " shortcut target");
+        shortcutLines.push_back("CreateFile: " + lnk);
+    }
+    CheckCompletedLog(dest, shortcutLines);
+    CheckEq(RegString(HKEY_LOCAL_MACHINE, kAppPathsKey, "").value_or(""), dest + "\\KelpFTP.exe", "App Paths");
+    CheckEq(RegString(HKEY_LOCAL_MACHINE, kAppPathsKey, "Path").value_or(""), dest, "App Paths Path");
+    CheckEq(RegString(HKEY_CLASSES_ROOT, "ftp\\shell\\open\\command", "").value_or(""),
+            "\"" + dest + "\\KelpFTP.exe\" \"%1\"", "ftp protocol handler");
 
     // As "Add or remove programs" does: the stored command line, started as it is.
     auto command = RegString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
@@ -102,5 +115,7 @@ void Uninstall(const std::string&) {
 }  // namespace
 
 KELP_E2E_SCENARIO(uninstall, Uninstall);
+// The same on a localised Windows whose Program Files folder is C:\Programme.
+KELP_E2E_SCENARIO(programme, Uninstall);
 
 }  // namespace e2e

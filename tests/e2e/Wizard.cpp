@@ -43,12 +43,14 @@ Wizard Start() {
     w.Main = WaitTopWindow("TfrmMain");
     w.Setup = WaitTopWindow("TfrmSetup");
     WaitChild(w.Setup, "Button", "&Next >>");
+    CheckInFront(w.Setup, "the wizard on its welcome page");
     return w;
 }
 
 void ToDestination(const Wizard& w) {
     Click(w.NextButton());
     WaitFor([&] { return w.OnDestination(); }, "destination page");
+    CheckInFront(w.Setup, "the wizard on the destination page");
 }
 
 void RunToFinish(const Wizard& w, const std::string& shortcutAnswer) {
@@ -61,6 +63,7 @@ void RunToFinish(const Wizard& w, const std::string& shortcutAnswer) {
         Answer(q, shortcutAnswer);
     }
     WaitFor([&] { return Visible(w.Setup) && w.OnFinish(); }, "finish page");
+    CheckInFront(w.Setup, "the wizard on the finish page");
 }
 
 void CancelConfirmed(const Wizard& w) {

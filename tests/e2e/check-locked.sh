@@ -3,10 +3,11 @@
 # bytes; every other file of the payload is installed byte for byte.
 set -uo pipefail
 c=$WINEPREFIX/drive_c
-dest="$c/Program Files/KelpFTP"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=payload-lib.sh
 source "$here/payload-lib.sh"
+resolved || exit 1
+dest=$DEST_UNIX
 fail=0
 with_payload "$KELP_PAYLOAD" || exit 1
 same_as_payload "$expected" "$dest" KelpFTP.hlp README.TXT SITES.INI whatsnew.txt || fail=1

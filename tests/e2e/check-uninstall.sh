@@ -9,6 +9,9 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=prefix-snapshot.sh
 source "$here/prefix-snapshot.sh"
+# shellcheck source=payload-lib.sh
+source "$here/payload-lib.sh"
+resolved || exit 1
 snap=$KELP_UNINSTALL_SNAPSHOTS
 
 # Expected differences. SIDE is + (only after), - (only before) or * (either).
@@ -43,12 +46,16 @@ registry_until_restart() {
 files_after_restart() { :; }
 
 # What stays for good, and Wine's own session data.
+# A text as regedit exports it in a value's data: backslashes and quotes escaped.
+reg_escaped() { local s=${1//\\/\\\\}; printf '%s' "${s//\"/\\\"}"; }
 registry_rules() {
+  local program
+  program=$(reg_escaped "$DEST\\KelpFTP.exe")
   match - "^\\[$LM\\\\Software\\\\Classes\\\\ftp\\\\(shell\\\\open\\\\command|DefaultIcon)\\] @=" \
     "the installer took over the ftp protocol handler; the uninstaller never changes it, since what it was before is not recorded (its summary says so)"
-  exact + "[$LM\\Software\\Classes\\ftp\\shell\\open\\command] @=\"\\\"C:\\\\Program Files\\\\KelpFTP\\\\KelpFTP.exe\\\" \\\"%1\\\"\"" \
+  exact + "[$LM\\Software\\Classes\\ftp\\shell\\open\\command] @=\"\\\"$program\\\" \\\"%1\\\"\"" \
     "the ftp protocol handler as the installer set it, left by the uninstaller"
-  exact + "[$LM\\Software\\Classes\\ftp\\DefaultIcon] @=\"C:\\\\Program Files\\\\KelpFTP\\\\KelpFTP.exe,0\"" \
+  exact + "[$LM\\Software\\Classes\\ftp\\DefaultIcon] @=\"$program,0\"" \
     "the ftp handler's icon, set by the installer where the key exists, left with the handler"
 
   # Wine's session state, written again whenever it starts its display driver or

@@ -6,8 +6,7 @@ program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/wine-env.sh
 source "$here/../../scripts/wine-env.sh"
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then loader=wine
-else export WINELOADER=/usr/lib/wine/wine64; loader=/usr/lib/wine/wine64; fi
+wine_select_loader
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelp-checks.XXXXXX")
 xpid=
 trap '[ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT

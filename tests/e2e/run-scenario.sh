@@ -8,26 +8,27 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/wine-env.sh
 source "$here/../../scripts/wine-env.sh"
 
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  loader=wine
-else
-  # This kernel runs no 32-bit programs: the 64-bit loader runs the x86_64 build.
-  export WINELOADER=/usr/lib/wine/wine64
-  loader=/usr/lib/wine/wine64
-fi
+# Where the kernel runs no 32-bit programs, the 64-bit loader runs the x86_64 build.
+wine_select_loader
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e-$scenario.XXXXXX")
-xpid=
+xpid= oracle=
+# A passing scenario leaves nothing behind; a failing one keeps its prefix and logs.
 cleanup() {
+  local rc=$?
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  [ -n "$oracle" ] && kill "$oracle" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  rm -rf "$work"
+  if [ "$rc" = 0 ]; then rm -rf "$work"; else echo "scenario $scenario failed: its prefix and logs are in $work" >&2; fi
 }
 trap cleanup EXIT
 
-# An X server of our own, so no other window lands in the screenshots.
+# An X server of our own with a window manager, so no other window lands in the
+# screenshots and windows stack as on a user's desktop.
 wine_private_display || exit 1
 xpid=$KELP_XVFB_PID
+wine_window_oracle "$work/wm"
+oracle=$KELP_ORACLE_PID
 
 wine_fresh "$work/prefix" >/dev/null
 # Wine has no Times New Roman; the metric-compatible Liberation Serif stands in.
@@ -93,6 +94,7 @@ else
 fi
 
 # What a scenario leaves behind is checked in its prefix before it goes away.
+export KELP_RESOLVED=$work/shots/resolved.txt
 if [ "$rc" = 0 ] && [ -x "$here/check-$scenario.sh" ] && [ -z "${KELP_E2E_DPI:-}" ]; then
   "$here/check-$scenario.sh" "$setup" || rc=1
 fi

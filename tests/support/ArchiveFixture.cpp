@@ -30,10 +30,13 @@ Bytes Decode(uint8_t method, const Bytes& coded, int32_t destSize, uint32_t* che
 
 Bytes BuildArchive(const std::vector<FixtureEntry>& entries, const std::string& methodId,
                    std::optional<int32_t> totalSize) {
-    int32_t sumSizes = 0;
+    // Crafted sizes may add up past 32 bits: the field keeps the low ones.
+    int64_t sumSizes = 0;
     for (const auto& e : entries) sumSizes += e.uncompressedSize.value_or(static_cast<int32_t>(e.plain.size()));
     Bytes out(kArchiveHeaderSize);
-    EncodeArchiveHeader(BuildArchiveHeader(methodId, totalSize.value_or(sumSizes), caMulti), out.data());
+    EncodeArchiveHeader(
+        BuildArchiveHeader(methodId, totalSize.value_or(static_cast<int32_t>(static_cast<uint32_t>(sumSizes))), caMulti),
+        out.data());
     for (const auto& e : entries) {
         Bytes data = e.coded ? *e.coded : Encode(e.method, e.plain);
         if (e.lock == 2) {

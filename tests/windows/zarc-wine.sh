@@ -17,7 +17,9 @@ for i in $(seq 400); do printf 'line %d of a repetitive text file\r\n' "$i"; don
 
 run() { bash "$wine_run" zarc.exe "$@"; }
 
-bash "$wine_run" zarc.exe --help | grep -q "usage: zarc" || { echo "zarc --help printed no usage"; exit 1; }
+# Read whole: grep -q leaving early would make zarc's writes fail, which it reports.
+help=$(bash "$wine_run" zarc.exe --help)
+grep -q "usage: zarc" <<<"$help" || { echo "zarc --help printed no usage"; exit 1; }
 # "best" picks RLE, LZH or LH5 per entry; "non" stores.
 for method in non best; do
   rm -rf out "arc-$method.zarc"
@@ -38,3 +40,21 @@ cp arc-best.zarc bad.zarc
 printf '\xff\xff\xff\xff' | dd of=bad.zarc bs=1 seek=200 conv=notrunc status=none
 if run test bad.zarc >/dev/null 2>&1; then echo "a damaged archive passed its test"; exit 1; fi
 echo "damaged archive: rejected"
+
+# Names Windows reserves are refused with a reason; the others are still written.
+python3 - reserved.zarc <<'PY'
+import struct, sys
+def entry(name, data):
+    return struct.pack('<hIHiiBIi', len(name), 0x27041E0F, 0x20, len(data), len(data), 0, sum(data), 0) + name + data
+names = [b'NUL.txt', b'com1', b'trailing.', b'12:00.log', b'ok.txt']
+hdr = b'ZARC\x1aNON' + struct.pack('<iBii', len(names), 1, 0, 0)
+open(sys.argv[1], 'wb').write(hdr + b''.join(entry(n, b'x') for n in names))
+PY
+rm -rf out
+if run extract reserved.zarc -C out >reserved.out 2>&1; then echo "reserved names were accepted"; exit 1; fi
+for why in 'NUL.txt: refused, Windows reserves the name NUL' 'com1: refused, Windows reserves the name COM1' \
+           'trailing.: refused, Windows drops the dots' "12:00.log: refused, Windows allows no ':'"; do
+  grep -qF "$why" reserved.out || { echo "no '$why' in:"; cat reserved.out; exit 1; }
+done
+[ "$(ls out)" = ok.txt ] || { echo "expected only ok.txt, found: $(ls out)"; exit 1; }
+echo "reserved names: refused"

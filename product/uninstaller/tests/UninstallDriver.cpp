@@ -143,12 +143,15 @@ int main(int argc, char** argv) {
             answered.insert(form);
             std::printf("box: %s\n%s\n--\n", box.Caption.c_str(), box.Text.c_str());
             std::fflush(stdout);
-            if (!shots.empty()) {
-                // Painted, buttons included, before it is taken; only the picture depends on it.
-                ::RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                ::Sleep(300);
-                e2e::SaveScreen(shots + "\\box-" + std::to_string(answered.size()) + ".bmp");
+            try {
+                // Painted, on top of everything and holding the focus, as the user must see it.
+                e2e::CheckInFront(form, "the box \"" + box.Caption + "\"");
+            } catch (const e2e::Failure& e) {
+                std::printf("driver: %s\n", e.what());
+                ::TerminateProcess(pi.hProcess, 98);
+                return 96;
             }
+            if (!shots.empty()) e2e::SaveScreen(shots + "\\box-" + std::to_string(answered.size()) + ".bmp");
             Press(box, box.Caption == "Confirm" ? answer : box.Buttons.front().second);
         }
     }

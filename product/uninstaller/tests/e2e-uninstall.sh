@@ -14,9 +14,22 @@ source "$here/../../../scripts/wine-env.sh"
 
 rm -rf "$work"; mkdir -p "$work"
 wine_fresh "$work/prefix"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine_display
-loader=$(wine_loader)
+KELP_XVFB_PID= KELP_ORACLE_PID=
+# A passing scenario leaves only its output behind; a failing one keeps its prefix to look into.
+finish() {
+  local rc=$?
+  wineserver -k 2>/dev/null || true
+  [ -n "$KELP_ORACLE_PID" ] && kill "$KELP_ORACLE_PID" 2>/dev/null
+  [ -n "$KELP_XVFB_PID" ] && kill "$KELP_XVFB_PID" 2>/dev/null
+  [ "$rc" = 0 ] && rm -rf "$work/prefix"
+  return "$rc"
+}
+trap finish EXIT
+# A display of its own with a window manager, so the boxes stack and take the
+# focus as on a user's desktop, and the driver can ask which one is in front.
+wine_private_display
+wine_window_oracle "$work/wm"
+wine_select_loader
 C=$WINEPREFIX/drive_c
 # Wine links the user's Desktop and document folders to $HOME, which every prefix
 # (and every other test) shares: give this prefix folders of its own.
@@ -40,15 +53,17 @@ snapshot() {
   done
 }
 
-# One line per value, "[key] value", backslashes undoubled; Wine's own and the
-# hardware keys (rewritten at every start) left out.
+# One line per value, "[key] value", backslashes undoubled; Wine's own, the
+# hardware keys (rewritten at every start) and the console defaults (written by
+# Wine's console host whenever it first starts in a prefix) left out.
 flatten_reg() {
   sed 's/\\\\/\\/g' | awk '
     function volatile(k) {
       return index(k, "Software\\Wine\\") || index(k, "CurrentControlSet\\Control\\Class") ||
              index(k, "CurrentControlSet\\Control\\Video") || index(k, "CurrentControlSet\\Control\\DeviceClasses") ||
              index(k, "CurrentControlSet\\Enum") || index(k, "CurrentControlSet\\Services") ||
-             index(k, "HARDWARE\\") || index(k, "[Hardware\\") || index(k, "DynData") || index(k, "PerfData")
+             index(k, "HARDWARE\\") || index(k, "[Hardware\\") || index(k, "DynData") || index(k, "PerfData") ||
+             k == "[Console]" || index(k, "[Console\\")
     }
     /^\[/ { key = $0; skip = volatile(key); if (!skip) print key; next }
     skip || /^$/ || /^;/ || /^WINE REGISTRY/ || /^Windows Registry/ || /^#/ { next }

@@ -1,5 +1,7 @@
 #include "tools/zarc/Cli.h"
 
+#include "tools/zarc/ShowName.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -100,6 +102,15 @@ std::string ToArchivePath(const std::string& hostPath) {
     return p;
 }
 
+std::string ToHostPath(const std::string& path) {
+    std::string p = path;
+#ifdef _WIN32
+    for (char& c : p)
+        if (c == '/') c = '\\';
+#endif
+    return p;
+}
+
 ProgressBar::ProgressBar(int64_t totalBytes)
     : enabled_(isatty(fileno(stderr)) != 0 && totalBytes >= (1 << 20)), total_(totalBytes) {}
 
@@ -109,8 +120,8 @@ ProgressBar::~ProgressBar() {
 
 void ProgressBar::BeginItem(const std::string& label, int64_t bytes) {
     doneBefore_ += itemBytes_;
-    label_ = label;
-    itemBytes_ = bytes;
+    label_ = ShowName(label);
+    itemBytes_ = std::max<int64_t>(0, bytes);  // damaged sizes may be negative
     lastDrawn_ = -1;
 }
 
@@ -119,10 +130,18 @@ kelp::TShowProgressEvent ProgressBar::Handler() {
     return [this](int32_t& percent) { Draw(percent); };
 }
 
+void ProgressBar::ItemDone(int64_t done) {
+    if (enabled_) DrawBytes(std::clamp<int64_t>(done, 0, itemBytes_));
+}
+
 void ProgressBar::Draw(int32_t percent) {
+    DrawBytes(itemBytes_ * std::clamp(percent, 0, 100) / 100);
+}
+
+void ProgressBar::DrawBytes(int64_t itemDone) {
     if (total_ <= 0) return;
-    int64_t done = doneBefore_ + itemBytes_ * std::max(0, std::min(100, percent)) / 100;
-    int overall = static_cast<int>(done * 100 / total_);
+    const int64_t done = std::min(total_, doneBefore_ + itemDone);
+    const int overall = static_cast<int>(std::clamp<int64_t>(done * 100 / total_, 0, 100));
     if (overall == lastDrawn_) return;
     lastDrawn_ = overall;
     constexpr int kWidth = 30;

@@ -47,6 +47,9 @@ void Error(const std::string& what, const std::string& message);
 // Host path to the archive's backslash form (what the component works with).
 std::string ToArchivePath(const std::string& hostPath);
 
+// A path as this host writes it: backslashes on Windows, slashes elsewhere.
+std::string ToHostPath(const std::string& path);
+
 // A one-line progress bar on stderr, drawn only when stderr is a terminal.
 class ProgressBar {
 public:
@@ -55,14 +58,16 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    // Starts an item of `bytes` bytes whose progress arrives as percentages.
     // Starts the next item (the previous one counts as done) of `bytes` bytes.
     void BeginItem(const std::string& label, int64_t bytes);
     // The handler that draws an item's percentages; null when nothing is drawn.
     kelp::TShowProgressEvent Handler();
+    // Draws the item as `done` of its bytes through.
+    void ItemDone(int64_t done);
 
 private:
     void Draw(int32_t percent);
+    void DrawBytes(int64_t itemDone);
     bool enabled_;
     int64_t total_;
     int64_t doneBefore_ = 0;

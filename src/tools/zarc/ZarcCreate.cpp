@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
 #include "tools/zarc/InputFiles.h"
+#include "tools/zarc/InterruptCleanup.h"
+#include "tools/zarc/ShowName.h"
 
 namespace zarc {
 
@@ -32,7 +36,9 @@ constexpr const char* kHelp =
     "  -m METHOD   non, rle, lzh (default), lh5, or best (the smallest per file)\n"
     "  --key N     lock and scramble every entry with key N (decimal or 0x hex)\n"
     "  -v          print each entry written\n"
-    "A file that does not get smaller with its method is stored.\n";
+    "A file its method would make larger is stored as it is (method NON) instead.\n"
+    "The archive is written under a temporary name beside it and renamed into\n"
+    "place when complete; it may not be one of the inputs.\n";
 
 struct MethodChoice {
     const char* name;
@@ -76,22 +82,69 @@ void RejectDuplicateNames(const std::vector<InputFile>& files) {
     }
 }
 
-// Removes the temporary archive unless the run completes.
+// The archive being written, under a fresh name beside the final one: made
+// exclusively (never an existing file, never through a link) and removed unless
+// the run completes.
 class TempArchive {
 public:
-    explicit TempArchive(std::string path) : path_(std::move(path)) {}
+    explicit TempArchive(const std::string& finalPath) {
+        std::random_device seed;
+        std::mt19937 pick(seed());
+        for (int attempt = 0;; ++attempt) {
+            path_ = finalPath + ".part" + std::to_string(static_cast<long>(getpid())) + "-" +
+                    std::to_string(pick() % 1000000u);
+            try {
+                file_ = kelp::fs::CreateExclusiveFile(path_);
+                cleanup_ = std::make_unique<InterruptCleanup>(path_);
+                return;
+            } catch (const kelp::EFCreateError&) {
+                if (kelp::fs::GetPathType(path_) == kelp::fs::PathType::Missing || attempt == 8) throw;
+            }
+        }
+    }
     ~TempArchive() {
+        cleanup_.reset();
+        file_.reset();
         if (!kept_) kelp::fs::RemoveFile(path_);
     }
     TempArchive(const TempArchive&) = delete;
     TempArchive& operator=(const TempArchive&) = delete;
     const std::string& Path() const { return path_; }
+    kelp::fs::FileStream& File() { return *file_; }
     void Keep() { kept_ = true; }
 
 private:
     std::string path_;
+    std::unique_ptr<kelp::fs::FileStream> file_;
+    std::unique_ptr<InterruptCleanup> cleanup_;
     bool kept_ = false;
 };
+
+// The temporary archive as the writer's destination: a failed write says why
+// (a full disk, a quota) instead of a bare "Stream write error".
+class ExplainedWrites : public kelp::Stream {
+public:
+    ExplainedWrites(kelp::Stream& file, std::string path) : file_(file), path_(std::move(path)) {}
+    int32_t Read(void* buffer, int32_t count) override { return file_.Read(buffer, count); }
+    int32_t Write(const void* buffer, int32_t count) override {
+        const int32_t n = file_.Write(buffer, count);
+        if (count > 0 && n != count) throw kelp::EWriteError(path_ + ": " + kelp::fs::LastErrorText());
+        return n;
+    }
+    int64_t Seek(int64_t offset, kelp::SeekOrigin origin) override { return file_.Seek(offset, origin); }
+    int64_t Size() override { return file_.Size(); }
+
+private:
+    kelp::Stream& file_;
+    std::string path_;
+};
+
+// An archive written over one of its own inputs would destroy it.
+void RejectArchiveAsInput(const std::string& archivePath, const std::vector<std::string>& inputs) {
+    for (const auto& input : inputs)
+        if (kelp::fs::SameFile(input, archivePath))
+            throw kelp::Exception(input + ": is also the archive to write; give the archive another name");
+}
 
 }  // namespace
 
@@ -110,6 +163,7 @@ int RunCreate(const Args& args) {
 
     std::vector<InputFile> files;
     try {
+        RejectArchiveAsInput(archivePath, inputs);
         files = CollectInputs(inputs, archivePath);
         RejectDuplicateNames(files);
     } catch (const std::exception& e) {
@@ -117,18 +171,19 @@ int RunCreate(const Args& args) {
         return kExitFailure;
     }
 
-    TempArchive temp(archivePath + ".part" + std::to_string(static_cast<long>(getpid())));
-    std::string current = temp.Path();
+    std::string current = archivePath;
     try {
+        TempArchive temp(archivePath);
+        current = temp.Path();
         int64_t totalBytes = 0;
         for (const auto& f : files) totalBytes += std::max<int64_t>(0, kelp::fs::FileSize(f.hostPath));
         ProgressBar progress(totalBytes);
 
-        auto out = kelp::fs::CreateNewFile(temp.Path());
-        kelp::ArchiveWriter writer(*out, method.headerId, key);
+        ExplainedWrites dest(temp.File(), temp.Path());
+        kelp::ArchiveWriter writer(dest, method.headerId, key);
         for (const auto& f : files) {
             current = f.hostPath;
-            auto in = kelp::fs::OpenFileRead(f.hostPath);
+            auto in = kelp::fs::OpenExistingFile(f.hostPath);
             const int64_t size = in->Size();
             if (size > std::numeric_limits<int32_t>::max()) throw kelp::Exception("file too large for an archive entry (2 GB at most)");
             kelp::WriterEntryInfo info;
@@ -137,19 +192,23 @@ int RunCreate(const Args& args) {
             info.Attributes = EntryAttributes(f.hostPath);
             progress.BeginItem(f.entryName, size);
             const auto& written = writer.AddEntry(info, *in, static_cast<int32_t>(size), method.methods, progress.Handler());
-            if (verbose)
-                std::printf("%s  %s  %d -> %d\n", kelp::kMethodIds[written.Header.Method], f.entryName.c_str(),
-                            written.Header.UncompressedSize, written.Header.CompressedSize);
+            if (verbose) {
+                const std::string line = std::string(kelp::kMethodIds[written.Header.Method]) + "  " +
+                                         ShowName(f.entryName) + "  " + std::to_string(written.Header.UncompressedSize) +
+                                         " -> " + std::to_string(written.Header.CompressedSize) + "\n";
+                std::fwrite(line.data(), 1, line.size(), stdout);
+            }
         }
         current = temp.Path();
         writer.Finish();
-        out->Close();
-        out.reset();
+        temp.File().Close();
         current = archivePath;
         if (!kelp::fs::MoveFileReplace(temp.Path(), archivePath)) throw kelp::Exception(kelp::fs::LastErrorText());
         temp.Keep();
     } catch (const std::exception& e) {
-        Error(current, e.what());
+        // Messages of the file layer already carry their path.
+        const std::string what = e.what();
+        Error(what.rfind(current + ": ", 0) == 0 ? "" : current, what);
         return kExitFailure;
     }
     return kExitOk;

@@ -1,19 +1,17 @@
-// zarc extract: expands entries through the archive component into a directory.
+// zarc extract: writes the entries that prove whole into a directory, each under a
+// temporary name first, and says why about every one it does not write.
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#ifdef _WIN32
-#include <direct.h>
-#define getcwd _getcwd
-#else
-#include <unistd.h>
-#endif
-
-#include "archive/Archiver.h"
+#include "archive/StrictEntryDecode.h"
 #include "tools/zarc/ArchiveFile.h"
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
+#include "tools/zarc/EntryPath.h"
+#include "tools/zarc/OutputTree.h"
+#include "tools/zarc/ShowName.h"
 
 namespace zarc {
 
@@ -23,39 +21,24 @@ constexpr const char* kHelp =
     "usage: zarc extract ARCHIVE [-C DIR] [--key N] [--allow-unsafe-paths] [-v] [NAME...]\n\n"
     "Expands the entries NAME (all when none is given; names match ignoring case)\n"
     "under DIR (default: the current directory), creating directories as needed.\n"
+    "A file is written under a temporary name and takes its own name only once its\n"
+    "entry passed every check; links in the way are never written through.\n"
     "  -C DIR                 directory to expand into\n"
     "  --key N                the key of locked entries (decimal or 0x hex)\n"
     "  --allow-unsafe-paths   also write entries with rooted names or '..' in them\n"
     "  -v                     print each file written\n";
 
-std::string AbsoluteDir(const std::string& dir) {
-#ifdef _WIN32
-    const bool absolute = (dir.size() > 1 && dir[1] == ':') || (!dir.empty() && (dir[0] == '\\' || dir[0] == '/'));
-#else
-    const bool absolute = !dir.empty() && dir[0] == '/';
-#endif
-    if (absolute) return dir;
-    std::vector<char> buf(4096);
-    if (!getcwd(buf.data(), buf.size())) return dir;
-    std::string cwd = buf.data();
-    if (dir.empty() || dir == ".") return cwd;
-    return cwd + "/" + dir;
+// Entry names compare ignoring ASCII case, as the format's reader does.
+std::string NameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return key;
 }
 
-// Why an entry name may not be written under the target directory, or empty.
-// The archive is untrusted: a rooted name or a ".." part would write elsewhere.
-std::string UnsafeReason(const std::string& name) {
-    if (name.empty()) return "empty entry name";
-    if (name[0] == '\\' || name[0] == '/') return "rooted path";
-    if (name.find(':') != std::string::npos) return "path with a drive or stream name";
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return "path climbs out with '..'";
-        start = end + 1;
-    }
-    return {};
+void PrintLine(const std::string& text) {
+    const std::string line = text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 }  // namespace
@@ -69,59 +52,75 @@ int RunExtract(const Args& args) {
     if (o.operands.empty()) throw UsageError{"expected ARCHIVE [NAME...]"};
     const std::string& path = o.operands[0];
     const bool allowUnsafe = o.Flag("--allow-unsafe-paths");
+    const bool verbose = o.Flag("-v");
+    const int32_t key = KeyOption(o);
+    const std::string targetDir = ToHostPath(o.Value("-C").value_or("."));
 
-    kelp::TArchiver archiver;
-    archiver.Key = KeyOption(o);
-    archiver.MakeDirectories = true;
-    archiver.ExceptionOnFileError = true;
-    archiver.SetTargetPath(ToArchivePath(AbsoluteDir(o.Value("-C").value_or("."))));
-    const std::string target = archiver.TargetPath();
+    // The names asked for, and whether the archive holds each.
+    std::unordered_map<std::string, bool> wanted;
+    for (size_t i = 1; i < o.operands.size(); ++i) wanted.emplace(NameKey(o.operands[i]), false);
+    const bool selected = !wanted.empty();
 
     int failures = 0;
-    std::string current;  // the entry being expanded, for messages
     try {
         auto file = OpenArchive(path);
-        kelp::TStringList entries;
-        archiver.ListArchiveEntries(*file, entries);
-        file->SetPosition(0);
+        const ScannedArchive archive = ScanArchive(*file);
+        failures += ReportArchiveProblems(path, archive);
 
-        kelp::TStringList selection;
-        for (size_t i = 1; i < o.operands.size(); ++i) {
-            if (entries.IndexOf(o.operands[i]) < 0) {
-                Error(path, o.operands[i] + ": no such entry");
-                ++failures;
-            }
-            selection.Add(o.operands[i]);
-        }
-        const bool selected = o.operands.size() > 1;
-
+        std::vector<const ScannedEntry*> chosen;
         int64_t total = 0;
-        for (size_t i = 0; i < entries.Count(); ++i)
-            if (!selected || selection.IndexOf(entries[i]) >= 0)
-                total += entries.ObjectAs<kelp::TCompressedFileInfo>(i)->CompressedSize;
-        ProgressBar progress(total);
-        archiver.OnShowProgress = progress.Handler();
-
-        archiver.OnCheckFile = [&](std::string& filepath, kelp::TCProcessMode) {
-            const bool underTarget = filepath.compare(0, target.size(), target) == 0;
-            const std::string name = underTarget ? filepath.substr(target.size()) : filepath;
-            current = name;
-            const std::string reason = underTarget ? UnsafeReason(name) : "rooted path";
-            if (!reason.empty() && !allowUnsafe) {
-                Error(path, name + ": refused, " + reason + " (use --allow-unsafe-paths to write it)");
-                ++failures;
-                filepath.clear();
-                return;
+        for (const auto& e : archive.entries) {
+            if (selected) {
+                const auto it = wanted.find(NameKey(e.name));
+                if (it == wanted.end()) continue;
+                it->second = true;
             }
-            const int index = entries.IndexOf(name);
-            progress.BeginItem(name, index < 0 ? 0 : entries.ObjectAs<kelp::TCompressedFileInfo>(index)->CompressedSize);
-        };
-        kelp::TStringList written = selection;
-        archiver.ExpandArchiveEntries(*file, selected ? &written : nullptr);
-        if (o.Flag("-v") && selected)
-            for (const auto& line : written) std::printf("%s\n", line.Text.c_str());
+            chosen.push_back(&e);
+            total += std::max<int64_t>(0, e.header.CompressedSize);
+        }
+        for (size_t i = 1; i < o.operands.size(); ++i)
+            if (bool& found = wanted[NameKey(o.operands[i])]; !found) {
+                Error(path, ShowName(o.operands[i]) + ": no such entry");
+                ++failures;
+                found = true;  // said once, however often it was asked for
+            }
+
+        OutputTree tree(targetDir);
+        ProgressBar progress(total);
+        kelp::TCodecState codec;
+        for (const ScannedEntry* e : chosen) {
+            const std::string shown = ShowName(e->name);
+            progress.BeginItem(e->name, e->header.CompressedSize);
+            std::string why = e->damage;
+            if (const std::string r = UnwritableReason(e->name); why.empty() && !r.empty()) why = "refused, " + r;
+            if (const std::string r = UnsafeReason(e->name); why.empty() && !r.empty() && !allowUnsafe)
+                why = "refused, " + r + " (use --allow-unsafe-paths to write it)";
+            if (!why.empty()) {
+                Error(path, shown + ": " + why);
+                ++failures;
+                continue;
+            }
+            try {
+                const std::string target = tree.PrepareFile(SplitEntryName(e->name));
+                if (kelp::fs::GetPathType(target) != kelp::fs::PathType::Missing && kelp::fs::SameFile(target, path))
+                    throw kelp::Exception("refused, " + ShowName(target) + " is the archive being read");
+                PendingFile out(target);
+                file->SetPosition(e->dataOffset);
+                try {
+                    kelp::DecodeEntryStrict(codec, *file, e->header, key, out.Out(),
+                                            [&](int64_t done) { progress.ItemDone(done); });
+                } catch (const kelp::EWriteError& ex) {
+                    throw kelp::Exception("cannot write " + ShowName(target) + ": " + ex.Message());
+                }
+                out.Commit(e->header.DateTime, e->header.Attributes);
+                if (verbose) PrintLine(shown);
+            } catch (const std::exception& ex) {
+                Error(path, shown + ": " + ex.what());
+                ++failures;
+            }
+        }
     } catch (const std::exception& e) {
-        Error(current.empty() ? path : path + ": " + current, e.what());
+        Error(path, e.what());
         return kExitFailure;
     }
     return failures ? kExitFailure : kExitOk;

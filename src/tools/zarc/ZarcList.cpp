@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/Archiver.h"
 #include "archive/codec/Methods.h"
 #include "tools/zarc/ArchiveFile.h"
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
+#include "tools/zarc/ShowName.h"
 
 namespace zarc {
 
@@ -15,31 +15,36 @@ namespace {
 constexpr const char* kHelp =
     "usage: zarc list ARCHIVE [--json]\n\n"
     "Lists every entry: sizes, method, checksum, lock, date-time, attributes, name.\n"
+    "Control bytes and bytes above 0x7E in names are shown as \\xHH.\n"
     "  --json   print one JSON document with the header fields and an \"entries\" array\n";
 
 std::string MethodName(uint8_t method) {
     if (method < kelp::kMethodCount) return kelp::kMethodIds[method];
-    std::string unknown = "#";
+    std::string unknown = "#";  // appended, not concatenated: GCC 12 warns falsely about the latter
     unknown += std::to_string(method);
     return unknown;
 }
 
-// Names are bytes in the ANSI code page: bytes above 0x7F are shown as Latin-1.
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    char buf[8];
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+std::string JsonEntry(const ScannedEntry& s) {
+    const kelp::EntryHeader& e = s.header;
+    std::string row = "{\"Name\": " + JsonString(s.name) + ", \"NameLength\": " + std::to_string(e.NameLength) +
+                      ", \"DateTime\": " + std::to_string(e.DateTime) + ", \"Attributes\": " +
+                      std::to_string(e.Attributes) + ", \"UncompressedSize\": " + std::to_string(e.UncompressedSize) +
+                      ", \"CompressedSize\": " + std::to_string(e.CompressedSize) +
+                      ", \"Method\": " + std::to_string(e.Method) + ", \"MethodId\": " +
+                      JsonString(MethodName(e.Method)) + ", \"Checksum\": " + std::to_string(e.Checksum) +
+                      ", \"Lock\": " + std::to_string(e.Lock) + ", \"HeaderOffset\": " + std::to_string(s.headerOffset);
+    if (!s.damage.empty()) row += ", \"Damage\": " + JsonString(s.damage);
+    return row + "}";
+}
+
+std::string TextRow(const ScannedEntry& s) {
+    const kelp::EntryHeader& e = s.header;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%10d %10d  %-4s %08X %5d  %s  %04X  ", e.UncompressedSize, e.CompressedSize,
+                  MethodName(e.Method).c_str(), e.Checksum, e.Lock, FormatDosDateTime(e.DateTime).c_str(),
+                  e.Attributes);
+    return buf + ShowName(s.name) + "\n";
 }
 
 }  // namespace
@@ -49,6 +54,11 @@ std::string FormatDosDateTime(uint32_t dos) {
     std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u", ((dos >> 25) & 0x7F) + 1980,
                   (dos >> 21) & 0x0F, (dos >> 16) & 0x1F, (dos >> 11) & 0x1F, (dos >> 5) & 0x3F, (dos & 0x1F) * 2);
     return buf;
+}
+
+int ReportArchiveProblems(const std::string& path, const ScannedArchive& archive) {
+    for (const auto& p : archive.problems) Error(path, "damaged: " + p);
+    return static_cast<int>(archive.problems.size());
 }
 
 int RunList(const Args& args) {
@@ -61,53 +71,49 @@ int RunList(const Args& args) {
     const std::string& path = o.operands[0];
     const bool json = o.Flag("--json");
 
-    kelp::TArchiver archiver;
-    kelp::ArchiveHeader header;
-    std::string methodId;
-    std::string rows;
-    int64_t count = 0, unpacked = 0, packed = 0;
+    ScannedArchive archive;
     try {
         auto file = OpenArchive(path);
-        archiver.WalkEntries(*file, header, methodId,
-                             [&](const kelp::EntryHeader& e, const std::string& name, int64_t offset) {
-            char buf[512];
-            if (json) {
-                std::snprintf(buf, sizeof buf,
-                              "%s\n    {\"Name\": %s, \"NameLength\": %d, \"DateTime\": %u, \"Attributes\": %u, "
-                              "\"UncompressedSize\": %d, \"CompressedSize\": %d, \"Method\": %u, "
-                              "\"MethodId\": %s, \"Checksum\": %u, \"Lock\": %d, \"HeaderOffset\": %lld}",
-                              count ? "," : "", JsonString(name).c_str(), e.NameLength, e.DateTime, e.Attributes,
-                              e.UncompressedSize, e.CompressedSize, e.Method, JsonString(MethodName(e.Method)).c_str(),
-                              e.Checksum, e.Lock, static_cast<long long>(offset));
-                rows += buf;
-            } else {
-                std::snprintf(buf, sizeof buf, "%10d %10d  %-4s %08X %5d  %s  %04X  ", e.UncompressedSize,
-                              e.CompressedSize, MethodName(e.Method).c_str(), e.Checksum, e.Lock,
-                              FormatDosDateTime(e.DateTime).c_str(), e.Attributes);
-                rows += buf + name + "\n";
-            }
-            ++count;
-            unpacked += e.UncompressedSize;
-            packed += e.CompressedSize;
-        });
+        archive = ScanArchive(*file);
     } catch (const std::exception& e) {
         Error(path, e.what());
         return kExitFailure;
     }
 
-    if (json) {
-        std::printf("{\n  \"Magic\": %s,\n  \"MethodId\": %s,\n  \"TotalSize\": %d,\n  \"ArchiveType\": %u,\n"
-                    "  \"Reserved\": %d,\n  \"KeyFlag\": %d,\n  \"entries\": [%s%s]\n}\n",
-                    JsonString(std::string(reinterpret_cast<const char*>(header.Magic), count ? 5 : 0)).c_str(),
-                    JsonString(methodId).c_str(), header.TotalSize, header.ArchiveType, header.Reserved,
-                    header.KeyFlag, rows.c_str(), count ? "\n  " : "");
-        return kExitOk;
+    int failures = ReportArchiveProblems(path, archive);
+    int64_t unpacked = 0, packed = 0;
+    for (const auto& e : archive.entries) {
+        if (!e.damage.empty()) {
+            Error(path, ShowName(e.name) + ": " + e.damage);
+            ++failures;
+        }
+        unpacked += e.header.UncompressedSize;
+        packed += e.header.CompressedSize;
     }
-    std::printf("      Size     Packed  Meth Checksum  Lock  Date       Time      Attr  Name\n%s", rows.c_str());
-    std::printf("%10lld %10lld  %lld entr%s, header method %s, total size %d\n", static_cast<long long>(unpacked),
-                static_cast<long long>(packed), static_cast<long long>(count), count == 1 ? "y" : "ies",
-                methodId.empty() ? "-" : methodId.c_str(), header.TotalSize);
-    return kExitOk;
+    const auto& h = archive.header;
+    const size_t count = archive.entries.size();
+    if (json) {
+        std::string out = "{\n  \"Magic\": " + JsonString(std::string(reinterpret_cast<const char*>(h.Magic), 5)) +
+                          ",\n  \"MethodId\": " + JsonString(archive.methodId) +
+                          ",\n  \"TotalSize\": " + std::to_string(h.TotalSize) +
+                          ",\n  \"ArchiveType\": " + std::to_string(h.ArchiveType) +
+                          ",\n  \"Reserved\": " + std::to_string(h.Reserved) +
+                          ",\n  \"KeyFlag\": " + std::to_string(h.KeyFlag) + ",\n  \"Damaged\": " +
+                          (failures ? "true" : "false") + ",\n  \"entries\": [";
+        for (size_t i = 0; i < count; ++i) out += (i ? ",\n    " : "\n    ") + JsonEntry(archive.entries[i]);
+        out += count ? "\n  ]\n}\n" : "]\n}\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    } else {
+        std::string out = "      Size     Packed  Meth Checksum  Lock  Date       Time      Attr  Name\n";
+        for (const auto& e : archive.entries) out += TextRow(e);
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%10lld %10lld  %zu entr%s, header method %s, total size %d\n",
+                      static_cast<long long>(unpacked), static_cast<long long>(packed), count,
+                      count == 1 ? "y" : "ies", ShowName(archive.methodId).c_str(), h.TotalSize);
+        out += buf;
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    return failures ? kExitFailure : kExitOk;
 }
 
 }  // namespace zarc

@@ -2,10 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/Archiver.h"
+#include "archive/StrictEntryDecode.h"
 #include "tools/zarc/ArchiveFile.h"
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
+#include "tools/zarc/ShowName.h"
 
 namespace zarc {
 
@@ -13,8 +14,9 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: zarc test ARCHIVE [--key N]\n\n"
-    "Decodes every entry without writing a file and checks its checksum and key.\n"
-    "Prints one line per entry: its name and OK, or the error.\n"
+    "Decodes every entry without writing a file and checks that its data is used\n"
+    "exactly, yields its size and passes its checksum and key. Prints one line per\n"
+    "entry: its name and OK, or what is wrong.\n"
     "  --key N   the key of locked entries (decimal or 0x hex)\n";
 
 // Swallows the decoded bytes; the checksum is all we need of them.
@@ -36,38 +38,40 @@ int RunTest(const Args& args) {
     }
     if (o.operands.size() != 1) throw UsageError{"expected one ARCHIVE"};
     const std::string& path = o.operands[0];
+    const int32_t key = KeyOption(o);
 
-    kelp::TArchiver archiver;
-    archiver.Key = KeyOption(o);
-    int failures = 0, count = 0;
+    int failures = 0, problems = 0;
+    size_t count = 0;
     try {
         auto file = OpenArchive(path);
+        const ScannedArchive archive = ScanArchive(*file);
+        count = archive.entries.size();
+        problems = ReportArchiveProblems(path, archive);
         ProgressBar progress(file->Size());
-        archiver.OnShowProgress = progress.Handler();
-        kelp::ArchiveHeader header;
-        std::string methodId;
-        archiver.WalkEntries(*file, header, methodId, [&](const kelp::EntryHeader& e, const std::string& name, int64_t) {
-            ++count;
-            progress.BeginItem(name, e.CompressedSize);
-            DiscardStream sink;
+        kelp::TCodecState codec;
+        for (const auto& e : archive.entries) {
+            progress.BeginItem(e.name, e.header.CompressedSize);
             std::string result = "OK";
             try {
-                archiver.ExpandEntry(sink, *file, e, methodId);
+                if (!e.damage.empty()) throw kelp::EDamagedEntry(e.damage);
+                file->SetPosition(e.dataOffset);
+                DiscardStream sink;
+                kelp::DecodeEntryStrict(codec, *file, e.header, key, sink,
+                                        [&](int64_t done) { progress.ItemDone(done); });
             } catch (const std::exception& ex) {
                 result = ex.what();
                 ++failures;
             }
-            std::printf("%s: %s\n", name.c_str(), result.c_str());
-        });
+            const std::string line = ShowName(e.name) + ": " + result + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        }
     } catch (const std::exception& e) {
         Error(path, e.what());
         return kExitFailure;
     }
-    if (failures) {
+    if (failures)
         Error(path, std::to_string(failures) + " of " + std::to_string(count) + " entries failed");
-        return kExitFailure;
-    }
-    return kExitOk;
+    return failures || problems ? kExitFailure : kExitOk;
 }
 
 }  // namespace zarc

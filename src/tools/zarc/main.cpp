@@ -1,8 +1,14 @@
 // zarc: creates, lists, tests and extracts archives in the installer's format.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
@@ -32,9 +38,28 @@ void PrintUsage(FILE* out) {
                  "Exit status: 0 success, 1 an entry or the archive failed, 2 usage error.\n");
 }
 
-}  // namespace
+// A standard descriptor that was closed would be the first one our own open()
+// gets: the archive being written would then take in what is printed. A closed
+// one is taken by /dev/null opened read-only, so writes to it still fail.
+void HoldStandardDescriptors() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int held = ::open("/dev/null", O_RDONLY);
+            if (held >= 0 && held != fd) ::close(held);  // not the lowest free: nothing to hold
+        }
+#endif
+}
 
-int main(int argc, char** argv) {
+// Output that never arrived is a failure, not a success.
+int CheckStandardOutput(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const int err = errno;
+    zarc::Error("standard output", err ? std::strerror(err) : "write error");
+    return zarc::kExitFailure;
+}
+
+int Run(int argc, char** argv) {
     if (argc < 2) {
         PrintUsage(stderr);
         return zarc::kExitUsage;
@@ -61,4 +86,11 @@ int main(int argc, char** argv) {
     zarc::Error("", "unknown command '" + name + "'");
     PrintUsage(stderr);
     return zarc::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HoldStandardDescriptors();
+    return CheckStandardOutput(Run(argc, argv));
 }

@@ -1,7 +1,5 @@
 #include "app/SetupCtl.h"
 
-#include <sstream>
-
 #include "base/Exception.h"
 
 namespace kelp {
@@ -15,9 +13,12 @@ bool ParseBool(const std::string& name, const std::string& v) {
 }  // namespace
 
 void TSetupControl::LoadFromText(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
+    // Split by hand: a string stream would drag the whole locale machinery in.
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
         auto eq = line.find('=');

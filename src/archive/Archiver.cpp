@@ -127,7 +127,7 @@ void TArchiver::ExpandEntry(Stream& dest, Stream& source, const EntryHeader& e, 
         if (OnExpand) OnExpand(dest, source, e.CompressedSize, e.UncompressedSize, methodId, sum);
     } else if (e.Method < kMethodCount) {
         try {
-            ProcessStream(dest, source, e.CompressedSize, e.UncompressedSize, e.Method, sum, kExpand, e.Lock == 2);
+            ProcessStream(dest, source, e.CompressedSize, e.UncompressedSize, e.Method, sum, e.Lock == 2);
         } catch (const ELZHBadDecodeTable&) {
             if (e.Lock > 0) throw EInvalidKey(kInvalidKeyMessage);
             throw;
@@ -143,9 +143,9 @@ void TArchiver::ExpandEntry(Stream& dest, Stream& source, const EntryHeader& e, 
 }
 
 int32_t TArchiver::ProcessStream(Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
-                                 uint8_t method, uint32_t& checksum, int direction, bool scrambled) {
-    return kelp::ProcessStream(*codec_, dest, source, sourceSize, destSize, method, checksum, direction, scrambled,
-                               OnShowProgress, Key);
+                                 uint8_t method, uint32_t& checksum, bool scrambled) {
+    return kelp::ExpandStream(*codec_, dest, source, sourceSize, destSize, method, checksum, scrambled,
+                              OnShowProgress, Key);
 }
 
 int32_t TArchiver::FreeSpaceFor(const std::string& path) const {

@@ -69,8 +69,9 @@ public:
 
     // One entry's data from `source` into `dest`, with the checksum and key tests.
     void ExpandEntry(Stream& dest, Stream& source, const EntryHeader& entry, const std::string& methodId);
+    // The codec run in its expanding direction (the component never compresses).
     int32_t ProcessStream(Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize, uint8_t method,
-                          uint32_t& checksum, int direction, bool scrambled);
+                          uint32_t& checksum, bool scrambled);
 
     int32_t FreeSpaceFor(const std::string& path) const;
     static void CreateDirectoryPath(const std::string& path);

@@ -162,26 +162,30 @@ void TWinControl::PaintBackground(HDC dc, const RECT& client) {
 void TWinControl::PaintContainer() {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(hwnd_, &ps);
-    RECT client;
+    RECT client, area;
     ::GetClientRect(hwnd_, &client);
-    int w = client.right, h = client.bottom;
-    if (w > 0 && h > 0) {
-        // Paint off screen so labels over a gradient do not flicker.
+    // Only the part that asked for it: a gauge step redraws the gauge, not the
+    // whole window (nor a whole screen of gradient behind it).
+    if (::IntersectRect(&area, &client, &ps.rcPaint)) {
+        const int w = area.right - area.left, h = area.bottom - area.top;
+        // Paint off screen so labels over a gradient do not flicker. The bitmap
+        // holds just the area; the origin shift keeps client coordinates.
         HDC mem = ::CreateCompatibleDC(dc);
         HBITMAP bmp = ::CreateCompatibleBitmap(dc, w, h);
         HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
+        ::SetViewportOrgEx(mem, -area.left, -area.top, nullptr);
+        ::IntersectClipRect(mem, area.left, area.top, area.right, area.bottom);
         PaintBackground(mem, client);
         for (TControl* g : graphics_) {
             if (!g->Visible()) continue;
             RECT r = g->PixelRect(), dummy;
-            if (!::IntersectRect(&dummy, &r, &ps.rcPaint)) continue;
+            if (!::IntersectRect(&dummy, &r, &area)) continue;
             int saved = ::SaveDC(mem);
             ::IntersectClipRect(mem, r.left, r.top, r.right, r.bottom);
             g->Paint(mem, r);
             ::RestoreDC(mem, saved);
         }
-        ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                 ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        ::BitBlt(dc, area.left, area.top, w, h, mem, area.left, area.top, SRCCOPY);
         ::SelectObject(mem, oldBmp);
         ::DeleteObject(bmp);
         ::DeleteDC(mem);

@@ -30,7 +30,10 @@ public:
     TStaticText(TWinControl* parent, TBounds bounds, const std::string& caption, bool singleLine = false);
     // The same interface as a label's, so a form can switch between the two.
     std::string Caption() const { return Text(); }
-    void SetCaption(const std::string& c) { SetText(c); }
+    // The same text again is left alone: it would only redraw what is there.
+    void SetCaption(const std::string& c) {
+        if (Text() != c) SetText(c);
+    }
 };
 
 class TButton : public TWinControl {

@@ -447,10 +447,11 @@ void BenchCopyTime(const std::string& arg) {
         }
         TightWait(asked, "the shortcut question");
     } else {
-        TightWait([&] { return !CachedText(copy.File).empty(); }, "the first file");
+        // A small payload can be written between two looks: its end then stands in.
+        auto copied = [&] { return CachedText(copy.Status) == "Creating Registry Entries..." || asked(); };
+        TightWait([&] { return !CachedText(copy.File).empty() || copied(); }, "the first file");
         ::QueryPerformanceCounter(&tFirst);
-        TightWait([&] { return CachedText(copy.Status) == "Creating Registry Entries..." || asked(); },
-                  "the end of the copy");
+        TightWait(copied, "the end of the copy");
         ::QueryPerformanceCounter(&tCopied);
         TightWait(asked, "the shortcut question");
         ::QueryPerformanceCounter(&t1);

@@ -14,7 +14,13 @@ int32_t ProcessStream(TCodecState& state, Stream& dest, Stream& source, int32_t 
                       int32_t destSize, uint8_t method, uint32_t& checksum, int direction,
                       bool scrambled, const TShowProgressEvent& onShowProgress, int32_t key);
 
-// The codec run around any routine (ProcessStream runs the method's own): lets a
+// The expanding direction alone: what a program that only expands calls, so
+// that it carries no encoder.
+int32_t ExpandStream(TCodecState& state, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
+                     uint8_t method, uint32_t& checksum, bool scrambled, const TShowProgressEvent& onShowProgress,
+                     int32_t key);
+
+// The codec run around any routine (the two above run the method's own): lets a
 // test hold a decoder to another one under exactly the same byte source and sink.
 using CodecRoutine = void (*)(TCodecState& state, int32_t destSize);
 int32_t RunCodec(TCodecState& state, Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,

@@ -1,56 +1,185 @@
 #include "tools/zarc/InputFiles.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
 
 #include "base/Exception.h"
+
+// The walk is done with the system's own calls rather than std::filesystem,
+// whose Windows build carries the wide-string and locale machinery (about
+// 800 KB of zarc.exe).
 
 namespace zarc {
 
 namespace {
 
-namespace stdfs = std::filesystem;
+enum class Kind { Missing, File, Directory, Other };
 
-std::string EntryName(const stdfs::path& relative) {
+struct DirEntry {
     std::string name;
-    for (const auto& part : relative) {
-        if (!name.empty()) name += '\\';
-        name += part.string();
-    }
-    return name;
+    Kind kind;  // of what the entry names, a link followed; a linked directory is Other (not descended)
+};
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+
+Kind KindOf(const std::string& path) {
+    const DWORD a = ::GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return Kind::Missing;
+    return (a & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Directory : Kind::File;
 }
 
-bool SameFile(const stdfs::path& a, const stdfs::path& b) {
-    std::error_code ec;
-    return stdfs::exists(b, ec) && stdfs::equivalent(a, b, ec);
+std::string SystemMessage(DWORD code) {
+    char text[512];
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                               sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.')) --n;
+    return n ? std::string(text, n) : "error " + std::to_string(code);
+}
+
+// False (with `error` set) when the directory cannot be read.
+bool ListDirectory(const std::string& dir, std::vector<DirEntry>& entries, std::string& error) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((dir + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) return true;  // nothing at all, not even "."
+        error = SystemMessage(code);
+        return false;
+    }
+    do {
+        if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) continue;
+        const DWORD a = data.dwFileAttributes;
+        Kind kind = Kind::File;
+        if (a & FILE_ATTRIBUTE_DIRECTORY) kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? Kind::Other : Kind::Directory;
+        entries.push_back({data.cFileName, kind});
+    } while (::FindNextFileA(find, &data));
+    const DWORD code = ::GetLastError();
+    ::FindClose(find);
+    if (code != ERROR_NO_MORE_FILES) {
+        error = SystemMessage(code);
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        const bool ok = ::GetFileInformationByHandle(h, &info) != FALSE;
+        ::CloseHandle(h);
+        return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return identify(a, x) && identify(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+bool EndsWithSeparator(const std::string& path) {
+    return !path.empty() && (path.back() == '\\' || path.back() == '/' || path.back() == ':');
+}
+
+std::string LastComponent(const std::string& path) {
+    const size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+#else
+constexpr char kSeparator = '/';
+
+Kind KindOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISDIR(st.st_mode)) return Kind::Directory;
+    return Kind::Other;
+}
+
+bool ListDirectory(const std::string& dir, std::vector<DirEntry>& entries, std::string& error) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const std::string prefix = dir.back() == '/' ? dir : dir + '/';
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        const std::string path = prefix + e->d_name;
+        struct stat st;
+        Kind kind = Kind::Other;
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) kind = Kind::Directory;
+            else if (S_ISREG(st.st_mode)) kind = Kind::File;
+            else if (S_ISLNK(st.st_mode) && KindOf(path) == Kind::File) kind = Kind::File;
+        }
+        entries.push_back({e->d_name, kind});
+        errno = 0;
+    }
+    const int code = errno;
+    ::closedir(d);
+    if (code != 0) {
+        error = std::strerror(code);
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat x, y;
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+bool EndsWithSeparator(const std::string& path) { return !path.empty() && path.back() == '/'; }
+
+std::string LastComponent(const std::string& path) {
+    const size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+#endif
+
+// Every regular file below `dir`; entry names carry `prefix` (backslash-separated).
+void Walk(const std::string& arg, const std::string& dir, const std::string& prefix, const std::string& exclude,
+          std::vector<InputFile>& found) {
+    std::vector<DirEntry> entries;
+    std::string error;
+    if (!ListDirectory(dir, entries, error)) throw kelp::Exception(arg + ": " + error);
+    const std::string base = EndsWithSeparator(dir) ? dir : dir + kSeparator;
+    for (const auto& e : entries) {
+        const std::string path = base + e.name;
+        const std::string name = prefix.empty() ? e.name : prefix + '\\' + e.name;
+        if (e.kind == Kind::Directory)
+            Walk(arg, path, name, exclude, found);
+        else if (e.kind == Kind::File && !SameFile(path, exclude))
+            found.push_back({path, name});
+    }
 }
 
 }  // namespace
 
 std::vector<InputFile> CollectInputs(const std::vector<std::string>& arguments, const std::string& exclude) {
     std::vector<InputFile> files;
-    const stdfs::path excluded(exclude);
     for (const auto& arg : arguments) {
-        std::error_code ec;
-        const stdfs::path root(arg);
-        const auto status = stdfs::status(root, ec);
-        if (ec || !stdfs::exists(status)) throw kelp::Exception(arg + ": No such file or directory");
-        if (stdfs::is_regular_file(status)) {
-            if (SameFile(root, excluded)) continue;
-            files.push_back({arg, root.filename().string()});
+        const Kind kind = KindOf(arg);
+        if (kind == Kind::Missing) throw kelp::Exception(arg + ": No such file or directory");
+        if (kind == Kind::File) {
+            if (SameFile(arg, exclude)) continue;
+            files.push_back({arg, LastComponent(arg)});
             continue;
         }
-        if (!stdfs::is_directory(status)) throw kelp::Exception(arg + ": not a regular file or directory");
+        if (kind != Kind::Directory) throw kelp::Exception(arg + ": not a regular file or directory");
         std::vector<InputFile> found;
-        stdfs::recursive_directory_iterator it(root, ec), end;
-        if (ec) throw kelp::Exception(arg + ": " + ec.message());
-        for (; it != end; it.increment(ec)) {
-            if (ec) throw kelp::Exception(arg + ": " + ec.message());
-            if (!it->is_regular_file(ec) || SameFile(it->path(), excluded)) continue;
-            found.push_back({it->path().string(), EntryName(it->path().lexically_relative(root))});
-        }
-        if (ec) throw kelp::Exception(arg + ": " + ec.message());
+        Walk(arg, arg, "", exclude, found);
         std::sort(found.begin(), found.end(),
                   [](const InputFile& a, const InputFile& b) { return a.entryName < b.entryName; });
         files.insert(files.end(), found.begin(), found.end());

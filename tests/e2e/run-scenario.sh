@@ -4,6 +4,8 @@
 # real Setup.exe started in it, the driver walking it; screenshots become PNGs.
 set -uo pipefail
 scenario=$1 setup=$2 driver=$3 setres=$4 artifacts=$5
+# Absolute: the scenario runs in the prefix's own directory.
+setup=$(realpath "$setup") driver=$(realpath "$driver") setres=$(realpath "$setres") artifacts=$(realpath -m "$artifacts")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/wine-env.sh
 source "$here/../../scripts/wine-env.sh"

@@ -5,6 +5,7 @@
 #include "SystemError.h"
 #include "UninstallError.h"
 #include "Win32Handle.h"
+#include "base/InstallContract.h"
 
 namespace kelp {
 
@@ -22,8 +23,8 @@ constexpr DWORD kMaxLogSize = 4 * 1024 * 1024;
 
 }  // namespace
 
-TInstallLog ParseInstallLog(const std::string& text) {
-    TInstallLog log;
+TParsedInstallLog ParseInstallLog(const std::string& text) {
+    TParsedInstallLog log;
     bool haveName = false;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -34,16 +35,16 @@ TInstallLog ParseInstallLog(const std::string& text) {
         // CR LF is the format; a bare LF (a log edited by hand) is read the same.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string value;
-        if (TakeTag(line, "AppName: ", value)) {
+        if (TakeTag(line, kLogAppName, value)) {
             if (!haveName) log.AppName = value;
             haveName = true;
-        } else if (TakeTag(line, "Copy: ", value)) {
+        } else if (TakeTag(line, kLogCopy, value)) {
             log.Copied.push_back(value);
-        } else if (TakeTag(line, "CreateFile: ", value)) {
+        } else if (TakeTag(line, kLogCreateFile, value)) {
             log.Created.push_back(value);
-        } else if (TakeTag(line, "RegKey: ", value)) {
+        } else if (TakeTag(line, kLogRegKey, value)) {
             log.RegKeys.push_back(value);
-        } else if (TakeTag(line, "*** Install Completed: ", value)) {
+        } else if (TakeTag(line, kLogCompleted, value)) {
             log.Completed = true;
         }
     }
@@ -51,7 +52,7 @@ TInstallLog ParseInstallLog(const std::string& text) {
     return log;
 }
 
-TInstallLog ReadInstallLog(const std::string& path) {
+TParsedInstallLog ReadInstallLog(const std::string& path) {
     auto fail = [&](DWORD code) {
         return ELogUnreadable("The installation log \"" + path + "\" cannot be read: " + SystemMessage(code) +
                               " Nothing was removed.");

@@ -6,7 +6,7 @@
 
 namespace kelp {
 
-struct TInstallLog {
+struct TParsedInstallLog {
     std::string AppName;
     std::vector<std::string> Copied;   // "Copy: " values, in log order
     std::vector<std::string> Created;  // "CreateFile: " values, in log order
@@ -15,9 +15,9 @@ struct TInstallLog {
 };
 
 // Raises EBadInstallLog when the text has no "AppName: " line.
-TInstallLog ParseInstallLog(const std::string& text);
+TParsedInstallLog ParseInstallLog(const std::string& text);
 
 // Reads and parses the file; raises ELogUnreadable when it cannot be read.
-TInstallLog ReadInstallLog(const std::string& path);
+TParsedInstallLog ReadInstallLog(const std::string& path);
 
 }  // namespace kelp

@@ -22,7 +22,7 @@ enum { kDone = 0, kFailed = 1, kDeclined = 2, kPartly = 3 };
 
 int Uninstall(TfrmRemove& form) {
     std::string logPath = LogPathFromCommandLine(::GetCommandLineA(), OwnModulePath());
-    TInstallLog log = ReadInstallLog(logPath);
+    TParsedInstallLog log = ReadInstallLog(logPath);
     std::string normalLog;
     try {
         normalLog = NormalisePath(logPath);

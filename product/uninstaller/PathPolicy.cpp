@@ -2,6 +2,7 @@
 
 #include "PathName.h"
 #include "UninstallError.h"
+#include "base/InstallContract.h"
 
 namespace kelp {
 
@@ -13,7 +14,7 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 TPathPolicy::TPathPolicy(const TPolicyFolders& folders)
     : destination_(NormalisePath(folders.Destination)), windowsDir_(NormalisePath(folders.WindowsDir)) {
-    uninstaller_ = NormalisePath(windowsDir_ + "\\vezavu.exe");
+    uninstaller_ = NormalisePath(windowsDir_ + "\\" + kUninstallerName);
     for (const auto& f : folders.ShortcutFolders) {
         // A folder that cannot be read is simply not a place shortcuts may be removed from.
         try {

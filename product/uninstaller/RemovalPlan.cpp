@@ -29,7 +29,7 @@ bool IsPlainKeyName(const std::string& name) {
     return true;
 }
 
-TRemovalPlan BuildRemovalPlan(const TInstallLog& log, const std::string& logPath, const TPathPolicy& policy) {
+TRemovalPlan BuildRemovalPlan(const TParsedInstallLog& log, const std::string& logPath, const TPathPolicy& policy) {
     TRemovalPlan plan;
     plan.AppName = log.AppName;
     plan.LogPath = NormalisePath(logPath);
@@ -52,7 +52,7 @@ TRemovalPlan BuildRemovalPlan(const TInstallLog& log, const std::string& logPath
     if (IsPlainKeyName(log.AppName))
         plan.UninstallKey = kUninstallRoot + log.AppName;
     else
-        plan.Refused.push_back({"AppName: " + log.AppName, "it is no plain registry key name"});
+        plan.Refused.push_back({kLogAppName + log.AppName, "it is no plain registry key name"});
 
     auto exe = std::find_if(log.Copied.begin(), log.Copied.end(), EndsWithExe);
     if (exe != log.Copied.end()) {

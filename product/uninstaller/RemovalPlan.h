@@ -6,6 +6,7 @@
 
 #include "InstallLog.h"
 #include "PathPolicy.h"
+#include "base/InstallContract.h"
 
 namespace kelp {
 
@@ -35,13 +36,8 @@ struct TRemovalPlan {
     std::vector<std::string> Folders;
 };
 
-inline const char* kUninstallRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline const char* kAppPathsRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
-// Where the installer moves the files it replaces, under the destination.
-inline const char* kBackupFolder = "Backup";
-
 // logPath must be the log the entries were read from; its folder is the destination.
-TRemovalPlan BuildRemovalPlan(const TInstallLog& log, const std::string& logPath, const TPathPolicy& policy);
+TRemovalPlan BuildRemovalPlan(const TParsedInstallLog& log, const std::string& logPath, const TPathPolicy& policy);
 
 // A registry key name taken from the log: one plain level, nothing that climbs.
 bool IsPlainKeyName(const std::string& name);

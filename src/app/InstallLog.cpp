@@ -17,18 +17,18 @@ std::string SystemMessage(DWORD code) {
 
 }  // namespace
 
-TInstallLog::TInstallLog(const std::string& path) : path_(path) {
+TInstallLogWriter::TInstallLogWriter(const std::string& path) : path_(path) {
     file_ = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ == INVALID_HANDLE_VALUE)
         throw EInOutError("Cannot create file " + path + ". " + SystemMessage(::GetLastError()));
 }
 
-TInstallLog::~TInstallLog() {
+TInstallLogWriter::~TInstallLogWriter() {
     if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
 }
 
-void TInstallLog::WriteLine(const std::string& line) {
+void TInstallLogWriter::WriteLine(const std::string& line) {
     const std::string text = line + "\r\n";
     DWORD written = 0;
     if (file_ == INVALID_HANDLE_VALUE ||
@@ -37,7 +37,7 @@ void TInstallLog::WriteLine(const std::string& line) {
         throw EInOutError("Cannot write to " + path_ + ". " + SystemMessage(::GetLastError()));
 }
 
-void TInstallLog::Close() {
+void TInstallLogWriter::Close() {
     if (file_ == INVALID_HANDLE_VALUE) return;
     const BOOL ok = ::CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;

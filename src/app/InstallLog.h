@@ -6,15 +6,17 @@
 
 #include <string>
 
+#include "base/InstallContract.h"
+
 namespace kelp {
 
-class TInstallLog {
+class TInstallLogWriter {
 public:
     // Creates the file anew (replacing one of that name); others may read it meanwhile.
-    explicit TInstallLog(const std::string& path);
-    ~TInstallLog();
-    TInstallLog(const TInstallLog&) = delete;
-    TInstallLog& operator=(const TInstallLog&) = delete;
+    explicit TInstallLogWriter(const std::string& path);
+    ~TInstallLogWriter();
+    TInstallLogWriter(const TInstallLogWriter&) = delete;
+    TInstallLogWriter& operator=(const TInstallLogWriter&) = delete;
 
     // Adds one line; a write the system refuses (a full disk) raises.
     void WriteLine(const std::string& line);

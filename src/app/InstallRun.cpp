@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "app/Registration.h"
 #include "app/Setup.h"
+#include "base/InstallContract.h"
 #include "base/StringList.h"
 #include "win/Application.h"
 #include "win/FileCtrl.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The log is open only while a run writes it; a run stopped by an error leaves
 // the file with the lines written so far.
-std::unique_ptr<TInstallLog> LogFile;
+std::unique_ptr<TInstallLogWriter> LogFile;
 
 bool FileExists(const std::string& path) {
     const DWORD a = ::GetFileAttributesA(path.c_str());
@@ -41,12 +42,12 @@ void TfrmSetup::InstallFiles() {
     int sitesIndex = -1;
     const std::string dirName = lblDestPath->DirName();
     InstallDir = dirName + "\\";
-    const std::string backupDir = dirName + "\\Backup\\";
+    const std::string backupDir = dirName + "\\" + kBackupFolder + "\\";
 
     LogFile.reset();
-    LogFile = std::make_unique<TInstallLog>(InstallDir + "install.log");
-    LogFile->WriteLine("*** Install started: " + LogDateTimeNow());
-    LogFile->WriteLine("AppName: " + frmMain->SetupControl.ProgramName);
+    LogFile = std::make_unique<TInstallLogWriter>(InstallDir + kInstallLogName);
+    LogFile->WriteLine(kLogStarted + LogDateTimeNow());
+    LogFile->WriteLine(kLogAppName + frmMain->SetupControl.ProgramName);
 
     Comp.SetTargetPath(dirName);
     {
@@ -82,10 +83,10 @@ void TfrmSetup::InstallFiles() {
     frmCopy->Hide();
     frmCopy->Repaint();
 
-    LogFile->WriteLine("CreateFile: " + InstallDir + "kelpftp.ini");
-    LogFile->WriteLine("CreateFile: " + InstallDir + "kelpftp.log");
-    LogFile->WriteLine("CreateFile: " + InstallDir + "sites.ini");
-    LogFile->WriteLine("*** Install Completed: " + LogDateTimeNow());
+    LogFile->WriteLine(kLogCreateFile + InstallDir + "kelpftp.ini");
+    LogFile->WriteLine(kLogCreateFile + InstallDir + "kelpftp.log");
+    LogFile->WriteLine(kLogCreateFile + InstallDir + "sites.ini");
+    LogFile->WriteLine(kLogCompleted + LogDateTimeNow());
     LogFile->Close();
     LogFile.reset();
 
@@ -99,11 +100,11 @@ void TfrmSetup::InstallFiles() {
 void TfrmSetup::CompCheckFile(std::string& filepath, TCProcessMode) {
     const std::string fileName = ExtractFileName(filepath);
     frmCopy->lblFilename->SetCaption(fileName);
-    if (UpperCase(fileName) == "VEZAVU.EXE") {
+    if (UpperCase(fileName) == UpperCase(kUninstallerName)) {
         filepath = WinDir + fileName;  // the uninstaller lives in the Windows directory
         return;
     }
-    LogFile->WriteLine("Copy: " + filepath);
+    LogFile->WriteLine(kLogCopy + filepath);
 }
 
 void TfrmSetup::CompShowProgress(int32_t& PercentageDone) {

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "base/InstallContract.h"
 #include "win/MessageDlg.h"
 #include "win/Registry.h"
 
@@ -23,19 +24,19 @@ void WriteIntoExisting(TRegistry& reg, const std::string& key, const std::string
 }  // namespace
 
 void CreateRegistryEntries(const TSetupControl& config, const std::string& winDir, const std::string& installDir,
-                           TInstallLog& log) {
+                           TInstallLogWriter& log) {
     const std::string exePath = installDir + config.ExeName;
     std::string lastKey;
     {
         TRegistry reg(HKEY_LOCAL_MACHINE);
-        lastKey = kUninstallKey + config.ProgramName;
+        lastKey = kUninstallRoot + config.ProgramName;
         reg.OpenKey(lastKey, true);
         reg.WriteString("DisplayName", config.ProgramName);
         // The uninstaller takes everything after its own path as the log's path.
-        reg.WriteString("UninstallString", Quoted(winDir + "vezavu.exe") + " " + installDir + "install.log");
+        reg.WriteString("UninstallString", Quoted(winDir + kUninstallerName) + " " + installDir + kInstallLogName);
         reg.CloseKey();
 
-        lastKey = kAppPathsKey + config.ExeName;
+        lastKey = kAppPathsRoot + config.ExeName;
         reg.OpenKey(lastKey, true);
         reg.WriteString("", exePath);
         reg.WriteString("Path", installDir.substr(0, installDir.size() - 1));
@@ -49,10 +50,10 @@ void CreateRegistryEntries(const TSetupControl& config, const std::string& winDi
             WriteIntoExisting(reg, lastKey, Quoted(exePath) + " \"%1\"");
         }
     }
-    log.WriteLine("RegKey: " + lastKey);
+    log.WriteLine(kLogRegKey + lastKey);
 }
 
-void CreateShortcuts(const TSetupControl& config, TLink& shortcut, const std::string& installDir, TInstallLog& log) {
+void CreateShortcuts(const TSetupControl& config, TLink& shortcut, const std::string& installDir, TInstallLogWriter& log) {
     if (ConfirmBox("Create shortcuts on the Desktop and Programs menu ?") == mrNo) return;
     shortcut.Description = config.ProgramName;
     shortcut.FileName = installDir + config.ExeName;
@@ -63,7 +64,7 @@ void CreateShortcuts(const TSetupControl& config, TLink& shortcut, const std::st
     for (const auto& s : set) {
         if (!s.wanted) continue;
         shortcut.LinkFolder = s.folder;
-        log.WriteLine("CreateFile: " + shortcut.CreateLink());
+        log.WriteLine(kLogCreateFile + shortcut.CreateLink());
     }
 }
 

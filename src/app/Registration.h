@@ -12,12 +12,10 @@ namespace kelp {
 // Uninstall information, the application path and, when configured, the handler
 // of an already registered ftp protocol. `installDir` ends in a backslash.
 void CreateRegistryEntries(const TSetupControl& config, const std::string& winDir, const std::string& installDir,
-                           TInstallLog& log);
+                           TInstallLogWriter& log);
 
 // Asks, then creates the configured shortcuts in Programs, Send To and Desktop.
-void CreateShortcuts(const TSetupControl& config, TLink& shortcut, const std::string& installDir, TInstallLog& log);
+void CreateShortcuts(const TSetupControl& config, TLink& shortcut, const std::string& installDir, TInstallLogWriter& log);
 
-inline constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
 }  // namespace kelp

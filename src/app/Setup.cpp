@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/SetupLayout.h"
+#include "base/InstallContract.h"
 #include "win/Application.h"
 #include "win/FileCtrl.h"
 #include "win/MessageDlg.h"
@@ -76,7 +77,7 @@ void TfrmSetup::btnNextClick(TControl*) {
         Hide();
         pnlPath->Hide();
         DoBackup = ConfirmBox("Do you want to backup replaced files ?  ") == mrYes;
-        if (DoBackup) ForceDirectories(dir + "\\Backup");
+        if (DoBackup) ForceDirectories(dir + "\\" + kBackupFolder);
         InstallFiles();
         break;
     }

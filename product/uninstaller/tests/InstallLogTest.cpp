@@ -24,7 +24,7 @@ const char* kLog =
     "*** Install Completed: 11/12/2026 11:02:05\r\n";
 
 TEST(InstallLog, ReadsEveryTaggedLineInOrder) {
-    TInstallLog log = ParseInstallLog(kLog);
+    TParsedInstallLog log = ParseInstallLog(kLog);
     EXPECT_EQ(log.AppName, "KelpFTP");
     ASSERT_EQ(log.Copied.size(), 5u);
     EXPECT_EQ(log.Copied[0], "C:\\Program Files\\KelpFTP\\KelpFTP.exe");
@@ -38,33 +38,33 @@ TEST(InstallLog, ReadsEveryTaggedLineInOrder) {
 }
 
 TEST(InstallLog, KeepsBlanksInsideValues) {
-    TInstallLog log = ParseInstallLog("AppName: Kelp FTP Pro\r\nCopy: C:\\My Apps\\a b.txt \r\n");
+    TParsedInstallLog log = ParseInstallLog("AppName: Kelp FTP Pro\r\nCopy: C:\\My Apps\\a b.txt \r\n");
     EXPECT_EQ(log.AppName, "Kelp FTP Pro");
     ASSERT_EQ(log.Copied.size(), 1u);
     EXPECT_EQ(log.Copied[0], "C:\\My Apps\\a b.txt ");
 }
 
 TEST(InstallLog, AnInterruptedRunHasNoClosingLine) {
-    TInstallLog log = ParseInstallLog("*** Install started: 1/1/2026\r\nAppName: KelpFTP\r\nCopy: C:\\K\\a.exe\r\n");
+    TParsedInstallLog log = ParseInstallLog("*** Install started: 1/1/2026\r\nAppName: KelpFTP\r\nCopy: C:\\K\\a.exe\r\n");
     EXPECT_FALSE(log.Completed);
     EXPECT_EQ(log.Copied.size(), 1u);
 }
 
 TEST(InstallLog, ReadsBareLineFeedsAndALastLineWithoutEnd) {
-    TInstallLog log = ParseInstallLog("AppName: KelpFTP\nCopy: C:\\K\\a.exe\nCreateFile: C:\\K\\b.ini");
+    TParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\nCopy: C:\\K\\a.exe\nCreateFile: C:\\K\\b.ini");
     EXPECT_EQ(log.Copied, std::vector<std::string>{"C:\\K\\a.exe"});
     EXPECT_EQ(log.Created, std::vector<std::string>{"C:\\K\\b.ini"});
 }
 
 TEST(InstallLog, TagsAreExact) {
     // No blank after the colon, other case, or a leading blank: not a line we act on.
-    TInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nCopy:C:\\x\r\ncopy: C:\\y\r\n Copy: C:\\z\r\nDelete: C:\\w\r\n");
+    TParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nCopy:C:\\x\r\ncopy: C:\\y\r\n Copy: C:\\z\r\nDelete: C:\\w\r\n");
     EXPECT_TRUE(log.Copied.empty());
     EXPECT_TRUE(log.Created.empty());
 }
 
 TEST(InstallLog, TheFirstAppNameCounts) {
-    TInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nAppName: Other\r\n");
+    TParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nAppName: Other\r\n");
     EXPECT_EQ(log.AppName, "KelpFTP");
 }
 

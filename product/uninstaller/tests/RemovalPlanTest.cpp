@@ -13,8 +13,8 @@ TPathPolicy Policy() {
                         {"C:\\users\\me\\Start Menu\\Programs", "C:\\users\\me\\SendTo", "C:\\users\\me\\Desktop"}});
 }
 
-TInstallLog Log() {
-    TInstallLog log;
+TParsedInstallLog Log() {
+    TParsedInstallLog log;
     log.AppName = "KelpFTP";
     log.Copied = {"C:\\Program Files\\KelpFTP\\KelpFTP.hlp", "C:\\Program Files\\KelpFTP\\KelpFTP.exe",
                   "C:\\Program Files\\KelpFTP\\tools\\extra.exe", "C:\\Program Files\\KelpFTP\\SITES.INI"};
@@ -55,7 +55,7 @@ TEST(RemovalPlan, FoldersDeepestFirstTheDestinationLastNoSpecialFolder) {
 }
 
 TEST(RemovalPlan, RefusedLinesAreReportedAndNotPlanned) {
-    TInstallLog log = Log();
+    TParsedInstallLog log = Log();
     log.Copied.push_back("C:\\windows\\system32\\kernel32.dll");
     log.Copied.push_back("C:\\Program Files\\KelpFTP\\..\\..\\windows\\system32\\kernel32.dll");
     log.Created.push_back("C:\\users\\me\\Desktop\\notes.txt");
@@ -72,7 +72,7 @@ TEST(RemovalPlan, RefusedLinesAreReportedAndNotPlanned) {
 
 TEST(RemovalPlan, AnAppNameThatIsNoPlainKeyNameRemovesNoKey) {
     for (const char* name : {"", "..", "KelpFTP\\..\\..", "a/b"}) {
-        TInstallLog log = Log();
+        TParsedInstallLog log = Log();
         log.AppName = name;
         TRemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
         EXPECT_TRUE(plan.UninstallKey.empty()) << name;
@@ -81,7 +81,7 @@ TEST(RemovalPlan, AnAppNameThatIsNoPlainKeyNameRemovesNoKey) {
 }
 
 TEST(RemovalPlan, NoProgramNoAppPathsKey) {
-    TInstallLog log;
+    TParsedInstallLog log;
     log.AppName = "KelpFTP";
     log.Copied = {"C:\\Program Files\\KelpFTP\\README.TXT"};
     TRemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());

@@ -6,6 +6,7 @@
 #include "archive/codec/Methods.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Targets.h"
+#include "support/CodecHarness.h"
 #include "support/DecodeRun.h"
 #include "support/ReferenceDecoders.h"
 
@@ -14,26 +15,6 @@ namespace kelp::fuzz {
 namespace {
 
 using test::Bytes;
-
-// Runs an encoder routine with no output budget, scrambling with `key` as the codec run would.
-Bytes EncodeUnbounded(void (*routine)(TCodecState&), const Bytes& plain, int32_t key) {
-    TCodecState st;
-    MemoryStream src(plain), dst;
-    st.Source = &src;
-    st.Dest = &dst;
-    st.InBuffer.reset(new uint8_t[kCodecChunk]);
-    st.OutBuffer.reset(new uint8_t[kCodecChunk]);
-    st.InPos = st.InEnd = st.InBuffer.get();
-    st.OutPos = st.OutBuffer.get();
-    st.OutEnd = st.OutPos + kCodecChunk;
-    st.InRemaining = static_cast<int32_t>(plain.size());
-    st.OutBudget = 0x7FFFFFFF;
-    st.Scramble = key != 0;
-    for (int i = 0; i < 4; ++i) st.KeyBytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(key) >> (8 * i));
-    routine(st);
-    st.FlushTail();
-    return dst.Bytes();
-}
 
 void RoundTrip(uint8_t method, void (*encoder)(TCodecState&), CodecRoutine decoder, CodecRoutine reference,
                const uint8_t* data, size_t size) {
@@ -44,9 +25,9 @@ void RoundTrip(uint8_t method, void (*encoder)(TCodecState&), CodecRoutine decod
     const uint32_t plainSum = ByteSum(plain.data(), plain.size());
     const auto plainSize = static_cast<int32_t>(plain.size());
 
-    const Bytes unbounded = EncodeUnbounded(encoder, plain, key);
+    const Bytes unbounded = test::CompressUnbounded(encoder, plain, key);
     if (method == kMethodLzh) {
-        const Bytes full = EncodeUnbounded([](TCodecState& st) { CompressLzhWith(st, LzhSearch::FullCompare); },
+        const Bytes full = test::CompressUnbounded([](TCodecState& st) { CompressLzhWith(st, LzhSearch::FullCompare); },
                                            plain, key);
         Require(full == unbounded, "the LZH encoder's two match searches give different bytes");
     }

@@ -19,7 +19,7 @@ std::optional<Bytes> TryCompress(uint8_t method, const Bytes& plain, int32_t key
     return dst.Bytes();
 }
 
-Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain) {
+Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain, int32_t key) {
     TCodecState st;
     MemoryStream src(plain), dst;
     st.Source = &src;
@@ -31,6 +31,8 @@ Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain) {
     st.OutEnd = st.OutPos + kCodecChunk;
     st.InRemaining = static_cast<int32_t>(plain.size());
     st.OutBudget = 0x7FFFFFFF;
+    st.Scramble = key != 0;
+    for (int i = 0; i < 4; ++i) st.KeyBytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(key) >> (8 * i));
     routine(st);
     st.FlushTail();
     return dst.Bytes();

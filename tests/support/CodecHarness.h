@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 // Compresses through the codec run; nullopt when the method raises EUnableToCompress.
 std::optional<Bytes> TryCompress(uint8_t method, const Bytes& plain, int32_t key = 0);
 // Runs an encoder routine without an output budget.
-Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain);
+Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain, int32_t key = 0);
 // Decodes `coded` (all of it is the source) to `destSize` bytes through the codec run.
 Bytes Expand(uint8_t method, const Bytes& coded, int32_t destSize);
 

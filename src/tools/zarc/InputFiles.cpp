@@ -12,6 +12,7 @@
 #include <cerrno>
 #endif
 
+#include "archive/FileSystem.h"
 #include "base/Exception.h"
 
 // The walk is done with the system's own calls rather than std::filesystem,
@@ -72,19 +73,8 @@ bool ListDirectory(const std::string& dir, std::vector<DirEntry>& entries, std::
     return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
-        const bool ok = ::GetFileInformationByHandle(h, &info) != FALSE;
-        ::CloseHandle(h);
-        return ok;
-    };
-    BY_HANDLE_FILE_INFORMATION x, y;
-    return identify(a, x) && identify(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
-           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
-}
+// Windows paths go to the file layer as they are: its check serves here too.
+bool SameFile(const std::string& a, const std::string& b) { return kelp::fs::SameFile(a, b); }
 
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && (path.back() == '\\' || path.back() == '/' || path.back() == ':');

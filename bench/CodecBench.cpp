@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace {
 
@@ -31,22 +31,12 @@ Bytes Compress(uint8_t method, const Bytes& plain) {
     kelp::TCodecState st;
     kelp::MemoryStream src(plain), dst;
     dst.Bytes().reserve(plain.size() + plain.size() / 8 + 64);
-    st.Source = &src;
-    st.Dest = &dst;
-    st.InBuffer.reset(new uint8_t[kelp::kCodecChunk]);
-    st.OutBuffer.reset(new uint8_t[kelp::kCodecChunk]);
-    st.InPos = st.InEnd = st.InBuffer.get();
-    st.OutPos = st.OutBuffer.get();
-    st.OutEnd = st.OutPos + kelp::kCodecChunk;
-    st.InRemaining = static_cast<int32_t>(plain.size());
-    st.OutBudget = 0x7FFFFFFF;
-    switch (method) {
-        case kelp::kMethodRle: kelp::CompressRle(st); break;
-        case kelp::kMethodLzh: kelp::CompressLzh(st); break;
-        case kelp::kMethodLh5: kelp::CompressLh5(st); break;
-        default: kelp::CopyStored(st); break;
-    }
-    st.FlushTail();
+    kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Compress>(method),
+                   {.direction = kelp::CodecDirection::Compress,
+                    .dest = dst,
+                    .source = src,
+                    .sourceSize = static_cast<int32_t>(plain.size()),
+                    .limitToInput = false});
     return std::move(dst.Bytes());
 }
 
@@ -69,9 +59,12 @@ void BM_Expand(benchmark::State& state, uint8_t method, const char* corpus) {
         kelp::TCodecState st;
         kelp::MemoryStream src(coded), dst;
         dst.Bytes().reserve(plain.size() + 512);
-        uint32_t sum = 0;
-        kelp::ProcessStream(st, dst, src, static_cast<int32_t>(coded.size()), static_cast<int32_t>(plain.size()),
-                            method, sum, kelp::kExpand, false, nullptr, 0);
+        kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Expand>(method),
+                       {.direction = kelp::CodecDirection::Expand,
+                        .dest = dst,
+                        .source = src,
+                        .sourceSize = static_cast<int32_t>(coded.size()),
+                        .destSize = static_cast<int32_t>(plain.size())});
         if (dst.Bytes().size() < plain.size()) state.SkipWithError("short output");
         benchmark::DoNotOptimize(dst.Bytes().data());
     }

@@ -9,7 +9,7 @@
 
 #include "archive/FileSystem.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace {
 
@@ -39,28 +39,22 @@ int main(int argc, char** argv) {
         auto out = kelp::fs::CreateNewFile(argv[4]);
         const auto inSize = static_cast<int32_t>(in->Size());
         kelp::TCodecState st;
+        const auto m = static_cast<uint8_t>(method);
         if (command == "compress") {
-            // The codec run's routine without its budget: incompressible input is timed too.
-            st.Source = in.get();
-            st.Dest = out.get();
-            st.InBuffer.reset(new uint8_t[kelp::kCodecChunk]);
-            st.OutBuffer.reset(new uint8_t[kelp::kCodecChunk]);
-            st.InPos = st.InEnd = st.InBuffer.get();
-            st.OutPos = st.OutBuffer.get();
-            st.OutEnd = st.OutPos + kelp::kCodecChunk;
-            st.InRemaining = inSize;
-            st.OutBudget = 0x7FFFFFFF;
-            switch (method) {
-                case kelp::kMethodRle: kelp::CompressRle(st); break;
-                case kelp::kMethodLzh: kelp::CompressLzh(st); break;
-                case kelp::kMethodLh5: kelp::CompressLh5(st); break;
-                default: kelp::CopyStored(st); break;
-            }
-            st.FlushTail();
+            // Without the output budget: incompressible input is timed too.
+            kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Compress>(m),
+                           {.direction = kelp::CodecDirection::Compress,
+                            .dest = *out,
+                            .source = *in,
+                            .sourceSize = inSize,
+                            .limitToInput = false});
         } else {
-            uint32_t sum = 0;
-            kelp::ProcessStream(st, *out, *in, inSize, std::atoi(argv[5]), static_cast<uint8_t>(method), sum,
-                                kelp::kExpand, false, nullptr, 0);
+            kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Expand>(m),
+                           {.direction = kelp::CodecDirection::Expand,
+                            .dest = *out,
+                            .source = *in,
+                            .sourceSize = inSize,
+                            .destSize = std::atoi(argv[5])});
         }
         out->Close();
     } catch (const std::exception& e) {

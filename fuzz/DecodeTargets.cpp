@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "archive/Format.h"
-#include "archive/codec/Methods.h"
+#include "archive/codec/MethodRoutines.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Targets.h"
 #include "support/DecodeRun.h"
@@ -18,7 +18,7 @@ namespace {
 // A small disk ends long runs: the decoder still sees the real size.
 constexpr int64_t kSinkRoom = 8 * kCodecChunk;
 
-void Decode(uint8_t method, CodecRoutine fastRoutine, CodecRoutine reference, const uint8_t* data, size_t size) {
+void Decode(uint8_t method, CodecRoutine reference, const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     test::DecodeSetup s;
     s.destSize = in.Size();
@@ -35,7 +35,7 @@ void Decode(uint8_t method, CodecRoutine fastRoutine, CodecRoutine reference, co
     s.streamEndsWithData = claims;
     s.sinkRoom = kSinkRoom;
 
-    const auto fast = test::RunDecode(fastRoutine, s);
+    const auto fast = test::RunDecode(RoutineFor<CodecDirection::Expand>(method), s);
     Require(fast.sourcePosition >= 0 && fast.sourcePosition <= std::max<int64_t>(0, s.sourceSize),
             "the decoder read outside its entry's data");
     Require(static_cast<int64_t>(fast.out.size()) <= kSinkRoom, "more output than the sink took");
@@ -60,17 +60,9 @@ void Decode(uint8_t method, CodecRoutine fastRoutine, CodecRoutine reference, co
 
 }  // namespace
 
-void DecodeStoredTarget(const uint8_t* data, size_t size) {
-    Decode(kMethodNone, [](TCodecState& st, int32_t) { CopyStored(st); }, nullptr, data, size);
-}
-void DecodeRleTarget(const uint8_t* data, size_t size) {
-    Decode(kMethodRle, [](TCodecState& st, int32_t) { ExpandRle(st); }, nullptr, data, size);
-}
-void DecodeLzhTarget(const uint8_t* data, size_t size) {
-    Decode(kMethodLzh, ExpandLzh, test::ReferenceExpandLzh, data, size);
-}
-void DecodeLh5Target(const uint8_t* data, size_t size) {
-    Decode(kMethodLh5, ExpandLh5, test::ReferenceExpandLh5, data, size);
-}
+void DecodeStoredTarget(const uint8_t* data, size_t size) { Decode(kMethodNone, nullptr, data, size); }
+void DecodeRleTarget(const uint8_t* data, size_t size) { Decode(kMethodRle, nullptr, data, size); }
+void DecodeLzhTarget(const uint8_t* data, size_t size) { Decode(kMethodLzh, test::ReferenceExpandLzh, data, size); }
+void DecodeLh5Target(const uint8_t* data, size_t size) { Decode(kMethodLh5, test::ReferenceExpandLh5, data, size); }
 
 }  // namespace kelp::fuzz

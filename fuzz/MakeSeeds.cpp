@@ -11,7 +11,8 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
+#include "support/CodecHarness.h"
 #include "support/LhaMember.h"
 
 namespace {
@@ -36,15 +37,6 @@ void Append32(Bytes& b, uint32_t v) {
 }
 
 Bytes Head(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(std::min(n, b.size()))); }
-
-Bytes Encode(uint8_t method, const Bytes& plain) {
-    TCodecState st;
-    MemoryStream src(plain), dst;
-    uint32_t sum = 0;
-    if (method == kMethodNone) return plain;
-    ProcessStream(st, dst, src, static_cast<int32_t>(plain.size()), 0, method, sum, kCompress, false, nullptr, 0);
-    return dst.Bytes();
-}
 
 // A decoder target's input: the output size (shift 0), the flags, the stream.
 Bytes DecodeInput(uint32_t destSize, uint8_t flags, const Bytes& stream) {
@@ -100,7 +92,7 @@ int main(int argc, char** argv) {
     for (uint8_t method : {kMethodNone, kMethodRle, kMethodLzh, kMethodLh5}) {
         const std::string m = methodNames[method];
         for (const auto& [name, plain] : plains) {
-            const Bytes coded = Encode(method, plain);
+            const Bytes coded = test::Encode(method, plain);
             Put(out / ("decode_" + m), name, DecodeInput(static_cast<uint32_t>(plain.size()), 0, coded));
             // Scrambled with a key and cancelled at the second progress call.
             Bytes keyed = DecodeInput(static_cast<uint32_t>(plain.size()), 0x1 | 0x2 | 0x4 | 0x10, {});

@@ -3,7 +3,7 @@
 // end position are checked on the way. LZH: both match searches give the same bytes.
 #include "archive/Format.h"
 #include "archive/codec/LzhEncoder.h"
-#include "archive/codec/Methods.h"
+#include "archive/codec/MethodRoutines.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Targets.h"
 #include "support/CodecHarness.h"
@@ -16,8 +16,7 @@ namespace {
 
 using test::Bytes;
 
-void RoundTrip(uint8_t method, void (*encoder)(TCodecState&), CodecRoutine decoder, CodecRoutine reference,
-               const uint8_t* data, size_t size) {
+void RoundTrip(uint8_t method, CodecRoutine reference, const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     const uint8_t flags = in.Byte();
     const int32_t key = (flags & 1) ? static_cast<int32_t>(in.Word()) : 0;
@@ -25,21 +24,25 @@ void RoundTrip(uint8_t method, void (*encoder)(TCodecState&), CodecRoutine decod
     const uint32_t plainSum = ByteSum(plain.data(), plain.size());
     const auto plainSize = static_cast<int32_t>(plain.size());
 
-    const Bytes unbounded = test::CompressUnbounded(encoder, plain, key);
+    const Bytes unbounded = test::CompressUnbounded(method, plain, key);
     if (method == kMethodLzh) {
-        const Bytes full = test::CompressUnbounded([](TCodecState& st) { CompressLzhWith(st, LzhSearch::FullCompare); },
-                                           plain, key);
+        const Bytes full = test::CompressUnbounded(
+            [](TCodecState& st, int32_t) { CompressLzhWith(st, LzhSearch::FullCompare); }, plain, key);
         Require(full == unbounded, "the LZH encoder's two match searches give different bytes");
     }
     // Through the codec run, whose budget is the plain size.
     TCodecState st;
     MemoryStream src(plain), dst;
-    uint32_t inSum = 0;
     try {
-        const int32_t written = ProcessStream(st, dst, src, plainSize, 0, method, inSum, kCompress, false, nullptr, key);
+        const CodecResult r = RunCodec(st, RoutineFor<CodecDirection::Compress>(method),
+                                       {.direction = CodecDirection::Compress,
+                                        .dest = dst,
+                                        .source = src,
+                                        .sourceSize = plainSize,
+                                        .key = key});
         Require(dst.Bytes() == unbounded, "the budget changed the coded bytes");
-        Require(written == static_cast<int32_t>(unbounded.size()), "the count handed back is not the bytes written");
-        Require(inSum == plainSum, "compressing checksum is not the plain sum");
+        Require(r.count == static_cast<int32_t>(unbounded.size()), "the count handed back is not the bytes written");
+        Require(r.checksum == plainSum, "compressing checksum is not the plain sum");
     } catch (const EUnableToCompress&) {
         Require(unbounded.size() > plain.size(), "refused to compress although the output fits");
     }
@@ -50,7 +53,7 @@ void RoundTrip(uint8_t method, void (*encoder)(TCodecState&), CodecRoutine decod
     s.destSize = plainSize;
     s.key = key;
     s.scrambled = key != 0;
-    const auto back = test::RunDecode(decoder, s);
+    const auto back = test::RunDecode(RoutineFor<CodecDirection::Expand>(method), s);
     Require(back.error.empty(), "expanding failed: " + back.error);
     Require(back.out == plain, "the round trip changed the bytes");
     Require(back.checksum == plainSum, "expanding checksum is not the plain sum");
@@ -65,18 +68,13 @@ void RoundTrip(uint8_t method, void (*encoder)(TCodecState&), CodecRoutine decod
 
 }  // namespace
 
-void RoundTripStoredTarget(const uint8_t* data, size_t size) {
-    RoundTrip(kMethodNone, CopyStored, [](TCodecState& st, int32_t) { CopyStored(st); }, nullptr, data, size);
-}
-void RoundTripRleTarget(const uint8_t* data, size_t size) {
-    RoundTrip(kMethodRle, CompressRle, [](TCodecState& st, int32_t) { ExpandRle(st); }, nullptr, data, size);
-}
+void RoundTripStoredTarget(const uint8_t* data, size_t size) { RoundTrip(kMethodNone, nullptr, data, size); }
+void RoundTripRleTarget(const uint8_t* data, size_t size) { RoundTrip(kMethodRle, nullptr, data, size); }
 void RoundTripLzhTarget(const uint8_t* data, size_t size) {
-    RoundTrip(kMethodLzh, [](TCodecState& st) { CompressLzhWith(st, LzhSearch::CachedPrefix); }, ExpandLzh,
-              test::ReferenceExpandLzh, data, size);
+    RoundTrip(kMethodLzh, test::ReferenceExpandLzh, data, size);
 }
 void RoundTripLh5Target(const uint8_t* data, size_t size) {
-    RoundTrip(kMethodLh5, CompressLh5, ExpandLh5, test::ReferenceExpandLh5, data, size);
+    RoundTrip(kMethodLh5, test::ReferenceExpandLh5, data, size);
 }
 
 }  // namespace kelp::fuzz

@@ -2,8 +2,7 @@
 
 #include <limits>
 
-#include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp {
 
@@ -50,9 +49,10 @@ ArchiveWriter::~ArchiveWriter() = default;
 int64_t ArchiveWriter::MeasureMethod(Stream& source, int64_t sourceStart, int32_t size, uint8_t method) {
     CountingStream counter;
     source.SetPosition(sourceStart);
-    uint32_t checksum = 0;
     try {
-        ProcessStream(*codec_, counter, source, size, 0, method, checksum, kCompress, false, nullptr, key_);
+        RunCodec(*codec_, RoutineFor<CodecDirection::Compress>(method),
+                 {.direction = CodecDirection::Compress, .dest = counter, .source = source, .sourceSize = size,
+                  .key = key_});
     } catch (const EUnableToCompress&) {
         return -1;
     }
@@ -63,10 +63,11 @@ bool ArchiveWriter::TryWrite(Stream& source, int64_t sourceStart, int32_t size, 
                              const TShowProgressEvent& onProgress, EntryHeader& header) {
     const int64_t dataStart = dest_.Position();
     source.SetPosition(sourceStart);
-    uint32_t checksum = 0;
-    int32_t written = 0;
+    CodecResult run;
     try {
-        written = ProcessStream(*codec_, dest_, source, size, 0, method, checksum, kCompress, false, onProgress, key_);
+        run = RunCodec(*codec_, RoutineFor<CodecDirection::Compress>(method),
+                       {.direction = CodecDirection::Compress, .dest = dest_, .source = source, .sourceSize = size,
+                        .key = key_, .onProgress = onProgress});
     } catch (const EUnableToCompress&) {
         // Full blocks may already stand in dest; the stored bytes that follow cover them.
         dest_.SetPosition(dataStart);
@@ -74,10 +75,10 @@ bool ArchiveWriter::TryWrite(Stream& source, int64_t sourceStart, int32_t size, 
     }
     if (source.Position() - sourceStart != size)
         throw EReadError("Stream read error");  // the source ended before its stated size
-    if (dest_.Position() - dataStart != written) throw EWriteError("Stream write error");
+    if (dest_.Position() - dataStart != run.count) throw EWriteError("Stream write error");
     header.Method = method;
-    header.CompressedSize = written;
-    header.Checksum = checksum + (header.Lock > 0 ? static_cast<uint32_t>(key_) : 0u);
+    header.CompressedSize = run.count;
+    header.Checksum = run.checksum + (header.Lock > 0 ? static_cast<uint32_t>(key_) : 0u);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "archive/FileSystem.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp {
 
@@ -144,8 +144,17 @@ void TArchiver::ExpandEntry(Stream& dest, Stream& source, const EntryHeader& e, 
 
 int32_t TArchiver::ProcessStream(Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
                                  uint8_t method, uint32_t& checksum, bool scrambled) {
-    return kelp::ExpandStream(*codec_, dest, source, sourceSize, destSize, method, checksum, scrambled,
-                              OnShowProgress, Key);
+    const CodecResult r = RunCodec(*codec_, RoutineFor<CodecDirection::Expand>(method),
+                                   {.direction = CodecDirection::Expand,
+                                    .dest = dest,
+                                    .source = source,
+                                    .sourceSize = sourceSize,
+                                    .destSize = destSize,
+                                    .key = Key,
+                                    .scrambled = scrambled,
+                                    .onProgress = OnShowProgress});
+    if (!r.cancelled) checksum = r.checksum;  // a cancel at the start leaves it as it was
+    return r.count;
 }
 
 int32_t TArchiver::FreeSpaceFor(const std::string& path) const {

@@ -69,7 +69,8 @@ public:
 
     // One entry's data from `source` into `dest`, with the checksum and key tests.
     void ExpandEntry(Stream& dest, Stream& source, const EntryHeader& entry, const std::string& methodId);
-    // The codec run in its expanding direction (the component never compresses).
+    // The codec run in its expanding direction (the component never compresses, so it
+    // carries no encoder); a cancel at the start leaves `checksum` as it was.
     int32_t ProcessStream(Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize, uint8_t method,
                           uint32_t& checksum, bool scrambled);
 

@@ -6,7 +6,7 @@
 #include "archive/EntryDataSource.h"
 #include "archive/FileSystem.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp {
 
@@ -60,8 +60,15 @@ void DecodeEntryStrict(TCodecState& codec, Stream& archive, const EntryHeader& e
     uint32_t sum = 0;
     try {
         // The source, not the run, decides where the data ends.
-        ProcessStream(codec, sink, source, std::numeric_limits<int32_t>::max(), e.UncompressedSize, e.Method, sum,
-                      kExpand, e.Lock == 2, nullptr, key);
+        sum = RunCodec(codec, RoutineFor<CodecDirection::Expand>(e.Method),
+                       {.direction = CodecDirection::Expand,
+                        .dest = sink,
+                        .source = source,
+                        .sourceSize = std::numeric_limits<int32_t>::max(),
+                        .destSize = e.UncompressedSize,
+                        .key = key,
+                        .scrambled = e.Lock == 2})
+                  .checksum;
     } catch (const EDataExhausted& ex) {
         throw EDamagedEntry(ex.Message() + keyHint);
     } catch (const EDamagedEntry& ex) {

@@ -114,7 +114,7 @@ TEST_P(ArchiveWriterCase, HeadersChecksumsAndFallbackFollowTheFormat) {
         } else {
             EXPECT_NE(std::find(c.methods.begin(), c.methods.end(), e.header.Method), c.methods.end());
             EXPECT_LE(e.header.CompressedSize, e.header.UncompressedSize);
-            EXPECT_TRUE(test::Expand(e.header.Method, stored, e.header.UncompressedSize) == f.plain);
+            EXPECT_TRUE(test::Decode(e.header.Method, stored, e.header.UncompressedSize) == f.plain);
         }
     }
     // What the coders would grow is stored. A single space is one byte in RLE, which

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "archive/Archiver.h"
+#include "archive/codec/Methods.h"
 #include "support/ArchiveFixture.h"
 
 namespace kelp {
@@ -284,6 +285,19 @@ TEST(Expand, CancelAtStartLeavesAnEmptyFileAndABadChecksum) {
     EXPECT_THROW(x.Run(test::BuildArchive({{.name = "f", .plain = kC}}), nullptr), EBadChecksum);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(x.Read("f").empty());
+}
+
+TEST(Expand, CodecRunCancelledAtStartLeavesTheChecksumAsItWas) {
+    TArchiver archiver;
+    archiver.OnShowProgress = [](int32_t& p) { p = -1; };
+    MemoryStream src(kC), dst;
+    uint32_t checksum = 0xDEADBEEF;
+    EXPECT_EQ(archiver.ProcessStream(dst, src, static_cast<int32_t>(kC.size()), static_cast<int32_t>(kC.size()),
+                                     kMethodNone, checksum, false),
+              0);
+    EXPECT_EQ(checksum, 0xDEADBEEFu);
+    EXPECT_EQ(src.Position(), 0);
+    EXPECT_TRUE(dst.Bytes().empty());
 }
 
 TEST(Expand, CustomMethodGoesThroughTheExpandHandler) {

@@ -2,49 +2,47 @@
 #include <gtest/gtest.h>
 
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/ArchiveFixture.h"
 #include "support/CodecHarness.h"
+#include "support/DecodeRun.h"
 
 namespace kelp {
 namespace {
 
 using test::Bytes;
 
-struct RunResult {
-    int32_t returned = 0;
-    uint32_t checksum = 0xDEADBEEF;
-    Bytes out;
-    std::vector<int32_t> progress;
-    int64_t sourcePosition = 0;
-};
+using test::DecodeOutcome;
 
-// Runs one expansion over `input` placed after `lead` bytes, reporting progress.
-RunResult Expand(uint8_t method, const Bytes& input, int32_t destSize, int32_t key = 0, bool scrambled = false,
-                 std::function<void(int32_t&, int)> cancelAt = nullptr, size_t lead = 0, size_t trail = 0) {
-    RunResult r;
-    Bytes framed(lead, 0xAA);
-    framed.insert(framed.end(), input.begin(), input.end());
-    framed.insert(framed.end(), trail, 0xBB);
-    MemoryStream src(framed), dst;
-    src.SetPosition(static_cast<int64_t>(lead));
+// One expansion with the method's own routine; `input` is all of the run's source.
+DecodeOutcome Expand(uint8_t method, const Bytes& input, int32_t destSize, int32_t key = 0, bool scrambled = false,
+                     int cancelAtCall = -1) {
+    return test::RunDecode(RoutineFor<CodecDirection::Expand>(method), {.data = input,
+                                                                        .sourceSize = static_cast<int32_t>(input.size()),
+                                                                        .destSize = destSize,
+                                                                        .key = key,
+                                                                        .scrambled = scrambled,
+                                                                        .cancelAtCall = cancelAtCall});
+}
+
+// One run of the method's own routine between two streams.
+CodecResult RunMethod(CodecDirection direction, uint8_t method, Stream& dest, Stream& source, int32_t sourceSize,
+                int32_t destSize = 0, int32_t key = 0) {
     TCodecState st;
-    int call = 0;
-    TShowProgressEvent handler = [&](int32_t& p) {
-        r.progress.push_back(p);
-        if (cancelAt) cancelAt(p, call);
-        ++call;
-    };
-    r.returned = ProcessStream(st, dst, src, static_cast<int32_t>(input.size()), destSize, method, r.checksum,
-                               kExpand, scrambled, handler, key);
-    r.out = dst.Bytes();
-    r.sourcePosition = src.Position() - static_cast<int64_t>(lead);
-    return r;
+    const CodecRoutine routine = direction == CodecDirection::Expand ? RoutineFor<CodecDirection::Expand>(method)
+                                                                     : RoutineFor<CodecDirection::Compress>(method);
+    return RunCodec(st, routine,
+                    {.direction = direction,
+                     .dest = dest,
+                     .source = source,
+                     .sourceSize = sourceSize,
+                     .destSize = destSize,
+                     .key = key});
 }
 
 TEST(CodecRun, StoredCopyReturnsCountPlusOneAndSum) {
     const Bytes abc = test::Text("abc");
-    RunResult r = Expand(kMethodNone, abc, 3);
+    const DecodeOutcome r = Expand(kMethodNone, abc, 3);
     EXPECT_EQ(r.out, abc);
     EXPECT_EQ(r.checksum, 294u);
     EXPECT_EQ(r.returned, 4);
@@ -55,7 +53,7 @@ TEST(CodecRun, ChecksumWrapsAt32Bits) {
     // 16,843,009 bytes of 0xFF sum to 0xFFFFFFFF; one more wraps to 0xFE.
     for (auto [count, expected] : {std::pair<size_t, uint32_t>{16843009, 0xFFFFFFFFu}, {16843010, 0xFEu}}) {
         Bytes data(count, 0xFF);
-        RunResult r = Expand(kMethodNone, data, 0);
+        const DecodeOutcome r = Expand(kMethodNone, data, 0);
         EXPECT_EQ(r.checksum, expected) << count;
         EXPECT_EQ(r.out.size(), count);
     }
@@ -74,7 +72,7 @@ TEST(CodecRun, ProgressPercentagesFollowBlocks) {
         {100001, {}},
     };
     for (const auto& c : cases) {
-        RunResult r = Expand(kMethodNone, Bytes(c.size, 1), 0);
+        const DecodeOutcome r = Expand(kMethodNone, Bytes(c.size, 1), 0);
         if (!c.expected.empty()) {
             EXPECT_EQ(r.progress, c.expected) << c.size;
             continue;
@@ -91,11 +89,9 @@ TEST(CodecRun, ProgressPercentagesFollowBlocks) {
 }
 
 TEST(CodecRun, CancelAtStartTouchesNothing) {
-    RunResult r = Expand(kMethodNone, test::Text("abc"), 3, 0, false, [](int32_t& p, int call) {
-        if (call == 0) p = -1;
-    });
+    const DecodeOutcome r = Expand(kMethodNone, test::Text("abc"), 3, 0, false, 0);
+    EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.returned, 0);
-    EXPECT_EQ(r.checksum, 0xDEADBEEFu) << "checksum must stay unassigned";
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(r.sourcePosition, 0);
     EXPECT_EQ(r.progress.size(), 1u);
@@ -103,9 +99,7 @@ TEST(CodecRun, CancelAtStartTouchesNothing) {
 
 TEST(CodecRun, CancelAfterARefillEndsStoredCopy) {
     // Cancelled after the first block: the stored copy stops at the end-of-input flag.
-    RunResult r = Expand(kMethodNone, Bytes(20000, 7), 0, 0, false, [](int32_t& p, int call) {
-        if (call == 1) p = -1;
-    });
+    const DecodeOutcome r = Expand(kMethodNone, Bytes(20000, 7), 0, 0, false, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(r.progress, (std::vector<int32_t>{0, 40, 100})) << "the closing call still comes after a normal end";
 }
@@ -115,20 +109,18 @@ TEST(CodecRun, ScramblingUsesKeyBytesLeastSignificantFirst) {
     const Bytes plain = test::Text("ABCDEFGH");
     Bytes stored = plain;
     for (size_t i = 0; i < stored.size(); ++i) stored[i] ^= static_cast<uint8_t>(1 + i % 4);
-    RunResult r = Expand(kMethodNone, stored, 8, key, true);
+    const DecodeOutcome r = Expand(kMethodNone, stored, 8, key, true);
     EXPECT_EQ(r.out, plain);
 
-    RunResult notScrambled = Expand(kMethodNone, plain, 8, key, false);
+    const DecodeOutcome notScrambled = Expand(kMethodNone, plain, 8, key, false);
     EXPECT_EQ(notScrambled.out, plain) << "a key without the scrambled flag changes nothing";
 
     // Compressing with a key scrambles the sink, restarting at k0 for every run.
     for (int run = 0; run < 2; ++run) {
-        TCodecState st;
         MemoryStream src(plain), dst;
-        uint32_t sum = 0;
-        ProcessStream(st, dst, src, 8, 0, kMethodNone, sum, kCompress, false, nullptr, key);
+        const CodecResult r = RunMethod(CodecDirection::Compress, kMethodNone, dst, src, 8, 0, key);
         EXPECT_EQ(dst.Bytes(), stored);
-        EXPECT_EQ(sum, 0x41u + 0x42 + 0x43 + 0x44 + 0x45 + 0x46 + 0x47 + 0x48) << "sum of the plain input";
+        EXPECT_EQ(r.checksum, 0x41u + 0x42 + 0x43 + 0x44 + 0x45 + 0x46 + 0x47 + 0x48) << "sum of the plain input";
     }
 }
 
@@ -136,15 +128,13 @@ TEST(CodecRun, ShortSourceEndsStoredCopyQuietly) {
     // SourceSize beyond the stream: the source takes what it gets.
     Bytes data = test::Text("hello");
     MemoryStream src(data), dst;
-    TCodecState st;
-    uint32_t sum = 0;
-    EXPECT_EQ(ProcessStream(st, dst, src, 1000, 0, kMethodNone, sum, kExpand, false, nullptr, 0), 6);
+    EXPECT_EQ(RunMethod(CodecDirection::Expand, kMethodNone, dst, src, 1000).count, 6);
     EXPECT_EQ(dst.Bytes(), data);
 }
 
 TEST(CodecRun, UnknownAndCustomMethodsRunNothing) {
     for (uint8_t method : {uint8_t{3}, uint8_t{5}, uint8_t{255}}) {
-        RunResult r = Expand(method, test::Text("abc"), 3);
+        const DecodeOutcome r = Expand(method, test::Text("abc"), 3);
         EXPECT_TRUE(r.out.empty()) << int(method);
         EXPECT_EQ(r.checksum, 0u);
         EXPECT_EQ(r.returned, 1);
@@ -155,9 +145,9 @@ TEST(CodecRun, CompressBudgetIsTheInputSize) {
     // RLE of a single escape byte needs two bytes: more than its input.
     TCodecState st;
     MemoryStream src(Bytes{0x94}), dst;
-    uint32_t sum = 0;
     try {
-        ProcessStream(st, dst, src, 1, 0, kMethodRle, sum, kCompress, false, nullptr, 0);
+        RunCodec(st, RoutineFor<CodecDirection::Compress>(kMethodRle),
+                 {.direction = CodecDirection::Compress, .dest = dst, .source = src, .sourceSize = 1});
         FAIL() << "expected EUnableToCompress";
     } catch (const EUnableToCompress& e) {
         EXPECT_STREQ(e.what(), "Could not compress data, will store instead");
@@ -183,9 +173,7 @@ TEST(CodecRun, ShortWriteRaisesWriteError) {
     Bytes data(20000, 1);
     MemoryStream src(data);
     FullDisk dst(10000);
-    TCodecState st;
-    uint32_t sum = 0;
-    EXPECT_THROW(ProcessStream(st, dst, src, 20000, 0, kMethodNone, sum, kExpand, false, nullptr, 0), EWriteError);
+    EXPECT_THROW(RunMethod(CodecDirection::Expand, kMethodNone, dst, src, 20000), EWriteError);
     EXPECT_EQ(dst.Bytes().size(), 10000u);
 }
 
@@ -229,14 +217,12 @@ TEST(CodecRun, LargestEntryCountsWithoutOverflow) {
 
     MemoryStream src(std::move(coded));
     CountingSink sink;
-    TCodecState st;
-    uint32_t sum = 0;
-    const int32_t returned = ProcessStream(st, sink, src, static_cast<int32_t>(src.Size()), kLargest, kMethodLh5,
-                                           sum, kExpand, false, nullptr, 0);
+    const CodecResult r =
+        RunMethod(CodecDirection::Expand, kMethodLh5, sink, src, static_cast<int32_t>(src.Size()), kLargest);
     EXPECT_EQ(sink.written, kLargest);
     EXPECT_EQ(src.Position(), src.Size());
-    EXPECT_EQ(sum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
-    EXPECT_EQ(returned, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";
+    EXPECT_EQ(r.checksum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
+    EXPECT_EQ(r.count, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/codec/CodecState.h"
+#include "archive/codec/MethodRoutines.h"
 #include "archive/codec/Methods.h"
 #include "support/ArchiveFixture.h"
 #include "support/CodecHarness.h"

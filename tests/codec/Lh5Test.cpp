@@ -5,10 +5,10 @@
 #include "archive/codec/Lh5Huffman.h"
 #include "archive/codec/Lh5Table.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/ArchiveFixture.h"
 #include "support/CodecHarness.h"
-#include "support/LhaMember.h"
+#include "support/DecodeRun.h"
 
 namespace kelp {
 namespace {
@@ -54,14 +54,14 @@ TEST_P(Lh5RoundTrip, DecodesToTheInputAndIsSmaller) {
     const auto coded = test::TryCompress(kMethodLh5, plain);
     ASSERT_TRUE(coded.has_value());
     EXPECT_LT(coded->size(), plain.size());
-    EXPECT_TRUE(test::Expand(kMethodLh5, *coded, static_cast<int32_t>(plain.size())) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLh5, *coded, static_cast<int32_t>(plain.size())) == plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Lh5RoundTrip, ::testing::ValuesIn(kSamples),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lh5Encoder, EmptyInputWritesNothing) {
-    EXPECT_TRUE(test::CompressUnbounded(CompressLh5, {}).empty());
+    EXPECT_TRUE(test::CompressUnbounded(kMethodLh5, {}).empty());
     const auto coded = test::TryCompress(kMethodLh5, {});
     ASSERT_TRUE(coded.has_value());
     EXPECT_TRUE(coded->empty());
@@ -81,9 +81,9 @@ TEST(Lh5Encoder, OneByteIsSevenBytesAndDoesNotFitItsBudget) {
         expected.Put(static_cast<uint32_t>(c), 9);
         expected.Put(0, 4);
         expected.Put(0, 4);
-        const Bytes coded = test::CompressUnbounded(CompressLh5, plain);
+        const Bytes coded = test::CompressUnbounded(kMethodLh5, plain);
         EXPECT_TRUE(coded == expected.Finish()) << c;
-        EXPECT_TRUE(test::Expand(kMethodLh5, coded, 1) == plain) << c;
+        EXPECT_TRUE(test::Decode(kMethodLh5, coded, 1) == plain) << c;
         EXPECT_FALSE(test::TryCompress(kMethodLh5, plain).has_value()) << c;
     }
 }
@@ -91,9 +91,9 @@ TEST(Lh5Encoder, OneByteIsSevenBytesAndDoesNotFitItsBudget) {
 TEST(Lh5Encoder, IncompressibleInputRaisesAtTheBudget) {
     const Bytes plain = test::SampleRandom(40000, 5);
     EXPECT_FALSE(test::TryCompress(kMethodLh5, plain).has_value());
-    const Bytes unbounded = test::CompressUnbounded(CompressLh5, plain);
+    const Bytes unbounded = test::CompressUnbounded(kMethodLh5, plain);
     EXPECT_GT(unbounded.size(), plain.size());
-    EXPECT_TRUE(test::Expand(kMethodLh5, unbounded, static_cast<int32_t>(plain.size())) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLh5, unbounded, static_cast<int32_t>(plain.size())) == plain);
 }
 
 // Fibonacci counts give the deepest Huffman trees: 24 symbols would need codes of
@@ -215,7 +215,7 @@ void SingleSymbolBlock(BitWriter& w, uint32_t size, uint32_t symbol, uint32_t po
 TEST(Lh5Decoder, SingleSymbolBlockRepeatsThatSymbol) {
     BitWriter w;
     SingleSymbolBlock(w, 5, 'x');
-    EXPECT_TRUE(test::Expand(kMethodLh5, w.Finish(), 5) == Bytes(5, 'x'));
+    EXPECT_TRUE(test::Decode(kMethodLh5, w.Finish(), 5) == Bytes(5, 'x'));
 }
 
 // A match with a single position symbol 0 (distance 0) copies the byte before the
@@ -223,7 +223,7 @@ TEST(Lh5Decoder, SingleSymbolBlockRepeatsThatSymbol) {
 TEST(Lh5Decoder, FirstMatchCopiesTheInitialSpaces) {
     BitWriter w;
     SingleSymbolBlock(w, 2, 256 + 10 - 3);  // two matches of length 10
-    EXPECT_TRUE(test::Expand(kMethodLh5, w.Finish(), 20) == Bytes(20, ' '));
+    EXPECT_TRUE(test::Decode(kMethodLh5, w.Finish(), 20) == Bytes(20, ' '));
 }
 
 // A size field of 0 stands for 65536 symbols; the next block follows after them.
@@ -233,18 +233,14 @@ TEST(Lh5Decoder, BlockSizeZeroMeans65536Symbols) {
     SingleSymbolBlock(w, 4, 'b');
     Bytes expected(65536, 'a');
     expected.insert(expected.end(), 4, 'b');
-    EXPECT_TRUE(test::Expand(kMethodLh5, w.Finish(), 65540) == expected);
+    EXPECT_TRUE(test::Decode(kMethodLh5, w.Finish(), 65540) == expected);
 }
 
 TEST(Lh5Decoder, DestSizeZeroReadsNothing) {
-    TCodecState st;
-    const Bytes junk{1, 2, 3};
-    MemoryStream src(junk), dst;
-    uint32_t sum = 7;
-    ProcessStream(st, dst, src, 3, 0, kMethodLh5, sum, kExpand, false, nullptr, 0);
-    EXPECT_TRUE(dst.Bytes().empty());
-    EXPECT_EQ(src.Position(), 0);
-    EXPECT_EQ(sum, 0u);
+    const auto o = test::RunDecode(RoutineFor<CodecDirection::Expand>(kMethodLh5), {.data = {1, 2, 3}, .sourceSize = 3});
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_EQ(o.sourcePosition, 0);
+    EXPECT_EQ(o.checksum, 0u);
 }
 
 struct BadStream {
@@ -346,7 +342,7 @@ class Lh5DecoderRejects : public ::testing::TestWithParam<BadStream> {};
 
 TEST_P(Lh5DecoderRejects, MalformedStreamWithTheBadTableError) {
     try {
-        test::Expand(kMethodLh5, GetParam().make(), 100);
+        test::Decode(kMethodLh5, GetParam().make(), 100);
         FAIL() << "no error";
     } catch (const ELZHBadDecodeTable& e) {
         EXPECT_STREQ(e.what(), "Bad decode table in archive!");
@@ -373,7 +369,7 @@ TEST(Lh5Decoder, ArbitraryBytesNeverEscapeTheTables) {
         Bytes stream = test::SampleRandom(64 + seed % 200, seed);
         if (seed % 2) stream[0] = 0;  // small blocks reach the symbols more often
         try {
-            const Bytes out = test::Expand(kMethodLh5, stream, 3000);
+            const Bytes out = test::Decode(kMethodLh5, stream, 3000);
             EXPECT_GE(out.size(), 3000u);
         } catch (const ELZHBadDecodeTable&) {
             ++rejected;
@@ -391,47 +387,11 @@ TEST(Lh5Decoder, BadTableInALaterBlockKeepsFullOutputBlocks) {
     w.Put(0, 5);
     w.Put(25, 5);  // code-length single symbol outside its alphabet
     const Bytes coded = w.Finish();
-    TCodecState st;
-    MemoryStream src(coded), dst;
-    uint32_t sum = 0;
-    EXPECT_THROW(ProcessStream(st, dst, src, static_cast<int32_t>(coded.size()), 10000, kMethodLh5, sum, kExpand,
-                               false, nullptr, 0),
-                 ELZHBadDecodeTable);
-    EXPECT_TRUE(dst.Bytes() == Bytes(8192, 'k'));
+    const auto o = test::RunDecode(RoutineFor<CodecDirection::Expand>(kMethodLh5),
+                                   {.data = coded, .sourceSize = static_cast<int32_t>(coded.size()), .destSize = 10000});
+    EXPECT_NE(o.error.find("ELZHBadDecodeTable"), std::string::npos) << o.error;
+    EXPECT_TRUE(o.out == Bytes(8192, 'k'));
 }
-
-// --- Streams made by other LHA implementations -----------------------------------
-
-class Lh5Fixture : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
-
-TEST_P(Lh5Fixture, RestoresTheOriginalByteForByte) {
-    const std::string dir = KELP_FIXTURES_DIR "/lzh/";
-    const auto member = test::ReadLhaMember(test::ReadFile(dir + GetParam().first));
-    ASSERT_TRUE(member.has_value());
-    ASSERT_EQ(member->method, "-lh5-");
-    const Bytes expected = test::ReadFile(dir + GetParam().second);
-    ASSERT_EQ(member->originalSize, expected.size());
-    Bytes framed(33, 0xEE);
-    framed.insert(framed.end(), member->data.begin(), member->data.end());
-    framed.insert(framed.end(), 20, 0xEE);
-    MemoryStream src(framed), dst;
-    src.SetPosition(33);
-    TCodecState st;
-    uint32_t sum = 0;
-    ProcessStream(st, dst, src, static_cast<int32_t>(member->data.size()), static_cast<int32_t>(expected.size()),
-                  kMethodLh5, sum, kExpand, false, nullptr, 0);
-    EXPECT_TRUE(dst.Bytes() == expected);
-    EXPECT_EQ(sum, test::ByteSumOf(expected));
-    EXPECT_EQ(src.Position(), static_cast<int64_t>(33 + member->data.size()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Peers, Lh5Fixture,
-                         ::testing::Values(std::pair<std::string, std::string>{"text.lh5.lzh", "text.txt"},
-                                           std::pair<std::string, std::string>{"mixed.lh5.lzh", "mixed.bin"},
-                                           std::pair<std::string, std::string>{"runs.lh5.lzh", "runs.bin"},
-                                           std::pair<std::string, std::string>{"text.jlha.lh5.lzh", "text.txt"},
-                                           std::pair<std::string, std::string>{"mixed.jlha.lh5.lzh", "mixed.bin"},
-                                           std::pair<std::string, std::string>{"runs.jlha.lh5.lzh", "runs.bin"}));
 
 }  // namespace
 }  // namespace kelp

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/ArchiveFixture.h"
 #include "support/CodecHarness.h"
 #include "support/LhaWrap.h"
@@ -45,7 +45,7 @@ const PeerCase kCases[] = {{"OneByte", OneByte}, {"Short", Short}, {"Text", Text
 
 struct Codec {
     const char* lhaMethod;
-    void (*compress)(TCodecState&);
+    uint8_t method;
 };
 
 class LhaPeer : public ::testing::TestWithParam<PeerCase> {
@@ -54,7 +54,7 @@ protected:
     void ExpectRestored(const Codec& codec) {
         if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
         const Bytes plain = GetParam().make();
-        const Bytes coded = test::CompressUnbounded(codec.compress, plain);
+        const Bytes coded = test::CompressUnbounded(codec.method, plain);
         for (int level : {0, 2}) {
             SCOPED_TRACE(std::string(codec.lhaMethod) + " level " + std::to_string(level));
             test::TempDir dir;
@@ -70,8 +70,8 @@ protected:
     }
 };
 
-TEST_P(LhaPeer, RestoresOurLh5StreamAsLh5Member) { ExpectRestored({"-lh5-", CompressLh5}); }
-TEST_P(LhaPeer, RestoresOurLzhStreamAsLh1Member) { ExpectRestored({"-lh1-", CompressLzh}); }
+TEST_P(LhaPeer, RestoresOurLh5StreamAsLh5Member) { ExpectRestored({"-lh5-", kMethodLh5}); }
+TEST_P(LhaPeer, RestoresOurLzhStreamAsLh1Member) { ExpectRestored({"-lh1-", kMethodLzh}); }
 
 INSTANTIATE_TEST_SUITE_P(Samples, LhaPeer, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, LhaPeer, ::testing::ValuesIn(kCases),
 TEST(LhaPeerWrapper, LhasaNoticesAWrongCrc) {
     if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
     const Bytes plain = test::SampleText(5000);
-    const Bytes coded = test::CompressUnbounded(CompressLh5, plain);
+    const Bytes coded = test::CompressUnbounded(kMethodLh5, plain);
     Bytes other = plain;
     other[100] ^= 1;
     test::TempDir dir;

@@ -5,8 +5,9 @@
 
 #include "archive/codec/LzhModel.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/ArchiveFixture.h"
+#include "support/DecodeRun.h"
 #include "support/LhaMember.h"
 #include "support/LzhSymbolWriter.h"
 
@@ -139,45 +140,12 @@ TEST(LzhDecoder, ExhaustedInputDecodesAsZeroBits) {
 }
 
 TEST(LzhDecoder, DestSizeZeroReadsNothing) {
-    MemoryStream src(Bytes{1, 2, 3}), dst;
-    TCodecState st;
-    uint32_t sum = 7;
-    std::vector<int32_t> progress;
-    ProcessStream(st, dst, src, 3, 0, kMethodLzh, sum, kExpand, false, [&](int32_t& p) { progress.push_back(p); }, 0);
-    EXPECT_EQ(sum, 0u);
-    EXPECT_EQ(src.Position(), 0);
-    EXPECT_TRUE(dst.Bytes().empty());
-    EXPECT_EQ(progress, (std::vector<int32_t>{0, 100}));
+    const auto o = test::RunDecode(RoutineFor<CodecDirection::Expand>(kMethodLzh), {.data = {1, 2, 3}, .sourceSize = 3});
+    EXPECT_EQ(o.checksum, 0u);
+    EXPECT_EQ(o.sourcePosition, 0);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_EQ(o.progress, (std::vector<int32_t>{0, 100}));
 }
-
-// -lh1- members made by another LHA implementation carry our LZH stream.
-class LzhFixture : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(LzhFixture, RestoresTheOriginalByteForByte) {
-    const std::string dir = KELP_FIXTURES_DIR "/lzh/";
-    const std::string original = GetParam() == "text" ? "text.txt" : GetParam() + ".bin";
-    const auto member = test::ReadLhaMember(test::ReadFile(dir + GetParam() + ".lh1.lzh"));
-    ASSERT_TRUE(member.has_value());
-    ASSERT_EQ(member->method, "-lh1-");
-    const Bytes expected = test::ReadFile(dir + original);
-    ASSERT_EQ(member->originalSize, expected.size());
-
-    // Framed by other bytes, as an entry in an archive: the run ends exactly at the data's end.
-    Bytes framed(100, 0xEE);
-    framed.insert(framed.end(), member->data.begin(), member->data.end());
-    framed.insert(framed.end(), 50, 0xEE);
-    MemoryStream src(framed), dst;
-    src.SetPosition(100);
-    TCodecState st;
-    uint32_t sum = 0;
-    ProcessStream(st, dst, src, static_cast<int32_t>(member->data.size()), static_cast<int32_t>(expected.size()),
-                  kMethodLzh, sum, kExpand, false, nullptr, 0);
-    EXPECT_TRUE(dst.Bytes() == expected);
-    EXPECT_EQ(sum, test::ByteSumOf(expected));
-    EXPECT_EQ(src.Position(), static_cast<int64_t>(100 + member->data.size()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Peers, LzhFixture, ::testing::Values("text", "mixed", "runs"));
 
 TEST(LzhDecoder, DamagedStreamsEndInAChecksumMismatchNotACrash) {
     const auto member = test::ReadLhaMember(test::ReadFile(KELP_FIXTURES_DIR "/lzh/text.lh1.lzh"));

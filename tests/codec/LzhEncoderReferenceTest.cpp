@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive/codec/LzhModel.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/CodecHarness.h"
 
 namespace kelp {
@@ -199,7 +199,7 @@ TEST_P(LzhEncoderReference, WritesTheSameBytesAsThePlainModel) {
     const Bytes plain = GetParam().make();
     ASSERT_FALSE(plain.empty());
     const Bytes expected = ReferenceLzh(plain).Encode();
-    const Bytes actual = test::CompressUnbounded(CompressLzh, plain);
+    const Bytes actual = test::CompressUnbounded(kMethodLzh, plain);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) ASSERT_EQ(actual[i], expected[i]) << "at byte " << i;
 }

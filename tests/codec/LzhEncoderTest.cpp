@@ -2,7 +2,7 @@
 
 #include "archive/codec/LzhEncoder.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/CodecHarness.h"
 
 namespace kelp {
@@ -54,7 +54,7 @@ TEST_P(LzhEncoderRoundTrip, DecodesToTheInputAndIsSmaller) {
     const auto coded = test::TryCompress(kMethodLzh, plain);
     ASSERT_TRUE(coded.has_value());
     EXPECT_LT(coded->size(), plain.size());
-    EXPECT_TRUE(test::Expand(kMethodLzh, *coded, static_cast<int32_t>(plain.size())) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLzh, *coded, static_cast<int32_t>(plain.size())) == plain);
 }
 
 // The cached shared-prefix lengths may only make the search faster: comparing every
@@ -62,9 +62,9 @@ TEST_P(LzhEncoderRoundTrip, DecodesToTheInputAndIsSmaller) {
 TEST_P(LzhEncoderRoundTrip, CachedPrefixSearchEqualsFullComparison) {
     const Bytes plain = GetParam().make();
     const Bytes cached = test::CompressUnbounded(
-        [](TCodecState& st) { CompressLzhWith(st, LzhSearch::CachedPrefix); }, plain);
+        [](TCodecState& st, int32_t) { CompressLzhWith(st, LzhSearch::CachedPrefix); }, plain);
     const Bytes full = test::CompressUnbounded(
-        [](TCodecState& st) { CompressLzhWith(st, LzhSearch::FullCompare); }, plain);
+        [](TCodecState& st, int32_t) { CompressLzhWith(st, LzhSearch::FullCompare); }, plain);
     EXPECT_TRUE(cached == full);
 }
 
@@ -74,10 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Samples, LzhEncoderRoundTrip, ::testing::ValuesIn(kSamp
 TEST(LzhEncoder, EmptyInputWritesNothing) {
     TCodecState st;
     MemoryStream src, dst;
-    uint32_t sum = 99;
-    EXPECT_EQ(ProcessStream(st, dst, src, 0, 0, kMethodLzh, sum, kCompress, false, nullptr, 0), 0);
+    const CodecResult r = RunCodec(st, RoutineFor<CodecDirection::Compress>(kMethodLzh),
+                                   {.direction = CodecDirection::Compress, .dest = dst, .source = src, .sourceSize = 0});
+    EXPECT_EQ(r.count, 0);
     EXPECT_TRUE(dst.Bytes().empty());
-    EXPECT_EQ(sum, 0u);
+    EXPECT_EQ(r.checksum, 0u);
 }
 
 // The fresh model gives symbols 116..313 codes of 8 bits, in symbol order from 0,
@@ -91,12 +92,12 @@ TEST(LzhEncoder, SingleByteFitsOnlyWithAnEightBitCode) {
             ASSERT_TRUE(coded.has_value()) << c;
             ASSERT_EQ(coded->size(), 1u) << c;
             EXPECT_EQ((*coded)[0], c - 116) << c;
-            EXPECT_TRUE(test::Expand(kMethodLzh, *coded, 1) == plain) << c;
+            EXPECT_TRUE(test::Decode(kMethodLzh, *coded, 1) == plain) << c;
         } else {
             EXPECT_FALSE(coded.has_value()) << c;
-            const Bytes unbounded = test::CompressUnbounded(CompressLzh, plain);
+            const Bytes unbounded = test::CompressUnbounded(kMethodLzh, plain);
             ASSERT_EQ(unbounded.size(), 2u) << c;
-            EXPECT_TRUE(test::Expand(kMethodLzh, unbounded, 1) == plain) << c;
+            EXPECT_TRUE(test::Decode(kMethodLzh, unbounded, 1) == plain) << c;
         }
     }
 }
@@ -105,9 +106,9 @@ TEST(LzhEncoder, IncompressibleInputRaisesAtTheBudget) {
     const Bytes plain = test::SampleRandom(20000, 3);
     EXPECT_FALSE(test::TryCompress(kMethodLzh, plain).has_value());
     // Without a budget the stream is longer than the input, and still decodes.
-    const Bytes unbounded = test::CompressUnbounded(CompressLzh, plain);
+    const Bytes unbounded = test::CompressUnbounded(kMethodLzh, plain);
     EXPECT_GT(unbounded.size(), plain.size());
-    EXPECT_TRUE(test::Expand(kMethodLzh, unbounded, static_cast<int32_t>(plain.size())) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLzh, unbounded, static_cast<int32_t>(plain.size())) == plain);
 }
 
 // A run: one literal, then matches of distance 0 and the longest length. Each
@@ -117,7 +118,7 @@ TEST(LzhEncoder, RunBecomesLongMatches) {
     const auto coded = test::TryCompress(kMethodLzh, plain);
     ASSERT_TRUE(coded.has_value());
     EXPECT_LT(coded->size(), 6001u / 60u * 2u);
-    EXPECT_TRUE(test::Expand(kMethodLzh, *coded, 6001) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLzh, *coded, 6001) == plain);
 }
 
 // Leading spaces match the ring's initial spaces, so the first symbol is already a match.
@@ -125,11 +126,11 @@ TEST(LzhEncoder, LeadingSpacesMatchThePrefilledRing) {
     Bytes plain(60, ' ');
     const Bytes tail = test::SampleText(200);
     plain.insert(plain.end(), tail.begin(), tail.end());
-    const Bytes coded = test::CompressUnbounded(CompressLzh, plain);
-    const Bytes literalOnly = test::CompressUnbounded(CompressLzh, tail);
+    const Bytes coded = test::CompressUnbounded(kMethodLzh, plain);
+    const Bytes literalOnly = test::CompressUnbounded(kMethodLzh, tail);
     // 60 spaces cost about two bytes (a length and a distance), not 60 literals.
     EXPECT_LE(coded.size(), literalOnly.size() + 3);
-    EXPECT_TRUE(test::Expand(kMethodLzh, coded, static_cast<int32_t>(plain.size())) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLzh, coded, static_cast<int32_t>(plain.size())) == plain);
 }
 
 // Short inputs compare against ring bytes nothing has written yet; they must be a
@@ -137,10 +138,10 @@ TEST(LzhEncoder, LeadingSpacesMatchThePrefilledRing) {
 TEST(LzhEncoder, ShortInputsAreDeterministic) {
     for (size_t n : {1u, 2u, 3u, 17u, 60u, 61u, 118u, 119u}) {
         const Bytes plain = test::SampleCode(n);
-        const Bytes a = test::CompressUnbounded(CompressLzh, plain);
-        const Bytes b = test::CompressUnbounded(CompressLzh, plain);
+        const Bytes a = test::CompressUnbounded(kMethodLzh, plain);
+        const Bytes b = test::CompressUnbounded(kMethodLzh, plain);
         EXPECT_TRUE(a == b) << n;
-        EXPECT_TRUE(test::Expand(kMethodLzh, a, static_cast<int32_t>(n)) == plain) << n;
+        EXPECT_TRUE(test::Decode(kMethodLzh, a, static_cast<int32_t>(n)) == plain) << n;
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "archive/codec/LzhModel.h"
 #include "archive/codec/Methods.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "support/ArchiveFixture.h"
 #include "support/CodecHarness.h"
 #include "support/LhaWrap.h"
@@ -167,7 +167,7 @@ bool HaveLhasa() { return test::RunProgram("/bin/sh", {"-c", "command -v lhasa"}
 TEST(LzhLongCodes, CodesBeyondSixteenBitsAreWrittenWhole) {
     const Bytes plain = DeepTreeInput();
     ASSERT_FALSE(plain.empty()) << "no run byte kept the literals' contexts new";
-    const Bytes coded = test::CompressUnbounded(CompressLzh, plain);
+    const Bytes coded = test::CompressUnbounded(kMethodLzh, plain);
 
     // The stream read bit by bit: the plain bytes come back, and some code took more than 16 bits.
     Bytes read;
@@ -194,7 +194,7 @@ TEST(LzhLongCodes, CodesBeyondSixteenBitsAreWrittenWhole) {
     }
     EXPECT_TRUE(writer.Finish() == coded);
 
-    EXPECT_TRUE(test::Expand(kMethodLzh, coded, static_cast<int32_t>(plain.size())) == plain);
+    EXPECT_TRUE(test::Decode(kMethodLzh, coded, static_cast<int32_t>(plain.size())) == plain);
 
     if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
     test::TempDir dir;

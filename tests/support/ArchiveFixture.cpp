@@ -6,27 +6,8 @@
 #include <random>
 
 #include "archive/Format.h"
-#include "archive/codec/ProcessStream.h"
 
 namespace kelp::test {
-
-Bytes Encode(uint8_t method, const Bytes& plain) {
-    if (method == 0) return plain;
-    TCodecState st;
-    MemoryStream src(plain), dst;
-    uint32_t sum = 0;
-    ProcessStream(st, dst, src, static_cast<int32_t>(plain.size()), 0, method, sum, kCompress, false, nullptr, 0);
-    return dst.Bytes();
-}
-
-Bytes Decode(uint8_t method, const Bytes& coded, int32_t destSize, uint32_t* checksum) {
-    TCodecState st;
-    MemoryStream src(coded), dst;
-    uint32_t sum = 0;
-    ProcessStream(st, dst, src, static_cast<int32_t>(coded.size()), destSize, method, sum, kExpand, false, nullptr, 0);
-    if (checksum) *checksum = sum;
-    return dst.Bytes();
-}
 
 Bytes BuildArchive(const std::vector<FixtureEntry>& entries, const std::string& methodId,
                    std::optional<int32_t> totalSize) {

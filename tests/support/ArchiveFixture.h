@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CodecHarness.h"
+
 namespace kelp::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -27,9 +29,6 @@ struct FixtureEntry {
 
 Bytes BuildArchive(const std::vector<FixtureEntry>& entries, const std::string& methodId = "NON",
                    std::optional<int32_t> totalSize = std::nullopt);
-
-Bytes Encode(uint8_t method, const Bytes& plain);  // through the codec run
-Bytes Decode(uint8_t method, const Bytes& coded, int32_t destSize, uint32_t* checksum = nullptr);
 
 Bytes Text(const std::string& s);
 Bytes ReadFile(const std::filesystem::path& p);

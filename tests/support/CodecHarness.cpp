@@ -2,43 +2,55 @@
 
 #include <string>
 
-#include "archive/codec/ProcessStream.h"
-#include "support/ArchiveFixture.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp::test {
 
-std::optional<Bytes> TryCompress(uint8_t method, const Bytes& plain, int32_t key) {
+namespace {
+
+Bytes RunOver(CodecRoutine routine, CodecDirection direction, const Bytes& input, int32_t destSize, int32_t key,
+              bool limitToInput, uint32_t* checksum = nullptr) {
     TCodecState st;
-    MemoryStream src(plain), dst;
-    uint32_t sum = 0;
+    MemoryStream src(input), dst;
+    const CodecResult r = RunCodec(st, routine,
+                                   {.direction = direction,
+                                    .dest = dst,
+                                    .source = src,
+                                    .sourceSize = static_cast<int32_t>(input.size()),
+                                    .destSize = destSize,
+                                    .key = key,
+                                    .scrambled = key != 0,
+                                    .limitToInput = limitToInput});
+    if (checksum) *checksum = r.checksum;
+    return std::move(dst.Bytes());
+}
+
+}  // namespace
+
+Bytes Encode(uint8_t method, const Bytes& plain, int32_t key) {
+    return RunOver(RoutineFor<CodecDirection::Compress>(method), CodecDirection::Compress, plain, 0, key, true);
+}
+
+std::optional<Bytes> TryCompress(uint8_t method, const Bytes& plain, int32_t key) {
     try {
-        ProcessStream(st, dst, src, static_cast<int32_t>(plain.size()), 0, method, sum, kCompress, false, nullptr, key);
+        return Encode(method, plain, key);
     } catch (const EUnableToCompress&) {
         return std::nullopt;
     }
-    return dst.Bytes();
 }
 
-Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain, int32_t key) {
-    TCodecState st;
-    MemoryStream src(plain), dst;
-    st.Source = &src;
-    st.Dest = &dst;
-    st.InBuffer.reset(new uint8_t[kCodecChunk]);
-    st.OutBuffer.reset(new uint8_t[kCodecChunk]);
-    st.InPos = st.InEnd = st.InBuffer.get();
-    st.OutPos = st.OutBuffer.get();
-    st.OutEnd = st.OutPos + kCodecChunk;
-    st.InRemaining = static_cast<int32_t>(plain.size());
-    st.OutBudget = 0x7FFFFFFF;
-    st.Scramble = key != 0;
-    for (int i = 0; i < 4; ++i) st.KeyBytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(key) >> (8 * i));
-    routine(st);
-    st.FlushTail();
-    return dst.Bytes();
+Bytes CompressUnbounded(uint8_t method, const Bytes& plain, int32_t key) {
+    return CompressUnbounded(RoutineFor<CodecDirection::Compress>(method), plain, key);
 }
 
-Bytes Expand(uint8_t method, const Bytes& coded, int32_t destSize) { return Decode(method, coded, destSize); }
+Bytes CompressUnbounded(CodecRoutine encoder, const Bytes& plain, int32_t key) {
+    return RunOver(encoder, CodecDirection::Compress, plain, 0, key, false);
+}
+
+Bytes Decode(uint8_t method, const Bytes& coded, int32_t destSize, uint32_t* checksum) {
+    return RunOver(RoutineFor<CodecDirection::Expand>(method), CodecDirection::Expand, coded, destSize, 0, true,
+                   checksum);
+}
 
 namespace {
 

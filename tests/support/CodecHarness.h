@@ -1,22 +1,25 @@
-// Runs single codec routines for tests: with the real byte budget through the codec
-// run, or with an unlimited one to see an encoder's whole output.
+// Runs codecs over bytes in memory for tests, through the one codec run: with its
+// byte budget, or with none to see an encoder's whole output.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "archive/codec/CodecState.h"
+#include "archive/codec/CodecRun.h"
 
 namespace kelp::test {
 
 using Bytes = std::vector<uint8_t>;
 
-// Compresses through the codec run; nullopt when the method raises EUnableToCompress.
+// Compresses through the codec run (EUnableToCompress when the output outgrows the input).
+Bytes Encode(uint8_t method, const Bytes& plain, int32_t key = 0);
+// The same; nullopt when the method raises EUnableToCompress.
 std::optional<Bytes> TryCompress(uint8_t method, const Bytes& plain, int32_t key = 0);
-// Runs an encoder routine without an output budget.
-Bytes CompressUnbounded(void (*routine)(TCodecState&), const Bytes& plain, int32_t key = 0);
+// An encoder's whole output: the codec run without its output budget.
+Bytes CompressUnbounded(uint8_t method, const Bytes& plain, int32_t key = 0);
+Bytes CompressUnbounded(CodecRoutine encoder, const Bytes& plain, int32_t key = 0);
 // Decodes `coded` (all of it is the source) to `destSize` bytes through the codec run.
-Bytes Expand(uint8_t method, const Bytes& coded, int32_t destSize);
+Bytes Decode(uint8_t method, const Bytes& coded, int32_t destSize, uint32_t* checksum = nullptr);
 
 // Deterministic sample data of n bytes.
 Bytes SampleText(size_t n);

@@ -52,8 +52,18 @@ DecodeOutcome RunDecode(CodecRoutine routine, const DecodeSetup& s) {
         if (call++ == s.cancelAtCall) p = -1;
     };
     try {
-        o.returned = RunCodec(st, dst, src, s.sourceSize, s.destSize, routine, o.checksum, kExpand, s.scrambled,
-                              handler, s.key);
+        const CodecResult r = RunCodec(st, routine,
+                                       {.direction = CodecDirection::Expand,
+                                        .dest = dst,
+                                        .source = src,
+                                        .sourceSize = s.sourceSize,
+                                        .destSize = s.destSize,
+                                        .key = s.key,
+                                        .scrambled = s.scrambled,
+                                        .onProgress = handler});
+        o.returned = r.count;
+        o.checksum = r.checksum;
+        o.cancelled = r.cancelled;
     } catch (const Exception& e) {
         o.error = std::string(typeid(e).name()) + ": " + e.what();
     }

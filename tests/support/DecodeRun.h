@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/CodecRun.h"
 
 namespace kelp::test {
 
@@ -25,6 +25,7 @@ struct DecodeSetup {
 struct DecodeOutcome {
     int32_t returned = 0;
     uint32_t checksum = 0;
+    bool cancelled = false;  // before anything started
     Bytes out;
     std::vector<int32_t> progress;
     int64_t sourcePosition = 0;  // from the entry's first byte

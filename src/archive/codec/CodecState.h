@@ -18,10 +18,7 @@ inline constexpr int32_t kCodecChunk = 8192;
 
 class TCodecState {
 public:
-    // Flags of the RLE compressor and the byte source.
-    bool FirstByte = true;
-    bool InputEnded = false;
-    bool InRun = false;
+    bool InputEnded = false;  // the byte source found no more input
 
     std::unique_ptr<uint8_t[]> InBuffer;
     std::unique_ptr<uint8_t[]> OutBuffer;
@@ -33,8 +30,6 @@ public:
     Stream* Source = nullptr;
     Stream* Dest = nullptr;
 
-    uint8_t RunByte = 0;
-    int32_t RunCount = 0;
     uint32_t InSum = 0;
     uint32_t OutSum = 0;
     int32_t InRemaining = 0;

@@ -6,7 +6,7 @@
 
 #include "archive/codec/Lh5Dictionary.h"
 #include "archive/codec/Lh5Huffman.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp {
 

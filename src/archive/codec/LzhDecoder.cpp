@@ -5,7 +5,7 @@
 
 #include "archive/codec/BitReader.h"
 #include "archive/codec/LzhModel.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp {
 

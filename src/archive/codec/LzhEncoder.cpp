@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "archive/codec/LzhModel.h"
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 
 namespace kelp {
 

@@ -1,4 +1,4 @@
-// Encoder of the LZH method. The plain entry point is CompressLzh (ProcessStream.h);
+// Encoder of the LZH method. The plain entry point is CompressLzh (MethodRoutines.h);
 // the search variant lets a test prove that the cached prefix lengths change only
 // the speed of the match finder, never its result.
 #pragma once

@@ -1,6 +1,6 @@
 // Run-length method, compressing direction: runs of 3..255 equal bytes become
 // byte, escape, count; a literal escape byte becomes escape, 0.
-#include "archive/codec/ProcessStream.h"
+#include "archive/codec/MethodRoutines.h"
 #include "archive/codec/Rle.h"
 
 namespace kelp {
@@ -27,33 +27,38 @@ void PutLiteral(TCodecState& st, uint8_t b) {
 }  // namespace
 
 void CompressRle(TCodecState& st) {
+    // The run being counted lives here, for this one compression.
+    uint8_t previous = 0;
+    int32_t runLength = 0;
+    bool inRun = false;
+    bool first = true;
     for (;;) {
         uint8_t b = st.GetSourceByte();
         if (st.InputEnded) {
-            if (st.InRun) EmitRun(st, st.RunCount, st.RunByte);
+            if (inRun) EmitRun(st, runLength, previous);
             return;
         }
-        if (st.InRun) {
-            if (b == st.RunByte && st.RunCount < 255) {
-                ++st.RunCount;
+        if (inRun) {
+            if (b == previous && runLength < 255) {
+                ++runLength;
             } else {
-                EmitRun(st, st.RunCount, st.RunByte);
-                st.RunByte = b;
+                EmitRun(st, runLength, previous);
+                previous = b;
                 PutLiteral(st, b);
-                st.InRun = false;
+                inRun = false;
             }
         } else {
             if (b == kRleEscape) {
                 EmitRun(st, 0, kRleEscape);
-            } else if (b == st.RunByte && !st.FirstByte) {
-                st.RunCount = 2;
-                st.InRun = true;
+            } else if (b == previous && !first) {
+                runLength = 2;
+                inRun = true;
             } else {
                 st.PutTargetByte(b);
             }
-            st.RunByte = b;
+            previous = b;
         }
-        st.FirstByte = false;
+        first = false;
     }
 }
 

@@ -32,11 +32,11 @@ Bytes Compress(uint8_t method, const Bytes& plain) {
     kelp::MemoryStream src(plain), dst;
     dst.Bytes().reserve(plain.size() + plain.size() / 8 + 64);
     kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Compress>(method),
-                   {.direction = kelp::CodecDirection::Compress,
-                    .dest = dst,
-                    .source = src,
-                    .sourceSize = static_cast<int32_t>(plain.size()),
-                    .limitToInput = false});
+                   {.Direction = kelp::CodecDirection::Compress,
+                    .Dest = dst,
+                    .Source = src,
+                    .SourceSize = static_cast<int32_t>(plain.size()),
+                    .LimitToInput = false});
     return std::move(dst.Bytes());
 }
 
@@ -60,11 +60,11 @@ void BM_Expand(benchmark::State& state, uint8_t method, const char* corpus) {
         kelp::MemoryStream src(coded), dst;
         dst.Bytes().reserve(plain.size() + 512);
         kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Expand>(method),
-                       {.direction = kelp::CodecDirection::Expand,
-                        .dest = dst,
-                        .source = src,
-                        .sourceSize = static_cast<int32_t>(coded.size()),
-                        .destSize = static_cast<int32_t>(plain.size())});
+                       {.Direction = kelp::CodecDirection::Expand,
+                        .Dest = dst,
+                        .Source = src,
+                        .SourceSize = static_cast<int32_t>(coded.size()),
+                        .DestSize = static_cast<int32_t>(plain.size())});
         if (dst.Bytes().size() < plain.size()) state.SkipWithError("short output");
         benchmark::DoNotOptimize(dst.Bytes().data());
     }

@@ -43,18 +43,18 @@ int main(int argc, char** argv) {
         if (command == "compress") {
             // Without the output budget: incompressible input is timed too.
             kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Compress>(m),
-                           {.direction = kelp::CodecDirection::Compress,
-                            .dest = *out,
-                            .source = *in,
-                            .sourceSize = inSize,
-                            .limitToInput = false});
+                           {.Direction = kelp::CodecDirection::Compress,
+                            .Dest = *out,
+                            .Source = *in,
+                            .SourceSize = inSize,
+                            .LimitToInput = false});
         } else {
             kelp::RunCodec(st, kelp::RoutineFor<kelp::CodecDirection::Expand>(m),
-                           {.direction = kelp::CodecDirection::Expand,
-                            .dest = *out,
-                            .source = *in,
-                            .sourceSize = inSize,
-                            .destSize = std::atoi(argv[5])});
+                           {.Direction = kelp::CodecDirection::Expand,
+                            .Dest = *out,
+                            .Source = *in,
+                            .SourceSize = inSize,
+                            .DestSize = std::atoi(argv[5])});
         }
         out->Close();
     } catch (const std::exception& e) {

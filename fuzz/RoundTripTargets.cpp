@@ -35,14 +35,14 @@ void RoundTrip(uint8_t method, CodecRoutine reference, const uint8_t* data, size
     MemoryStream src(plain), dst;
     try {
         const CodecResult r = RunCodec(st, RoutineFor<CodecDirection::Compress>(method),
-                                       {.direction = CodecDirection::Compress,
-                                        .dest = dst,
-                                        .source = src,
-                                        .sourceSize = plainSize,
-                                        .key = key});
+                                       {.Direction = CodecDirection::Compress,
+                                        .Dest = dst,
+                                        .Source = src,
+                                        .SourceSize = plainSize,
+                                        .Key = key});
         Require(dst.Bytes() == unbounded, "the budget changed the coded bytes");
-        Require(r.count == static_cast<int32_t>(unbounded.size()), "the count handed back is not the bytes written");
-        Require(r.checksum == plainSum, "compressing checksum is not the plain sum");
+        Require(r.Count == static_cast<int32_t>(unbounded.size()), "the count handed back is not the bytes written");
+        Require(r.Checksum == plainSum, "compressing checksum is not the plain sum");
     } catch (const EUnableToCompress&) {
         Require(unbounded.size() > plain.size(), "refused to compress although the output fits");
     }

@@ -51,8 +51,8 @@ int64_t ArchiveWriter::MeasureMethod(Stream& source, int64_t sourceStart, int32_
     source.SetPosition(sourceStart);
     try {
         RunCodec(*codec_, RoutineFor<CodecDirection::Compress>(method),
-                 {.direction = CodecDirection::Compress, .dest = counter, .source = source, .sourceSize = size,
-                  .key = key_});
+                 {.Direction = CodecDirection::Compress, .Dest = counter, .Source = source, .SourceSize = size,
+                  .Key = key_});
     } catch (const EUnableToCompress&) {
         return -1;
     }
@@ -66,8 +66,8 @@ bool ArchiveWriter::TryWrite(Stream& source, int64_t sourceStart, int32_t size, 
     CodecResult run;
     try {
         run = RunCodec(*codec_, RoutineFor<CodecDirection::Compress>(method),
-                       {.direction = CodecDirection::Compress, .dest = dest_, .source = source, .sourceSize = size,
-                        .key = key_, .onProgress = onProgress});
+                       {.Direction = CodecDirection::Compress, .Dest = dest_, .Source = source, .SourceSize = size,
+                        .Key = key_, .OnProgress = onProgress});
     } catch (const EUnableToCompress&) {
         // Full blocks may already stand in dest; the stored bytes that follow cover them.
         dest_.SetPosition(dataStart);
@@ -75,10 +75,10 @@ bool ArchiveWriter::TryWrite(Stream& source, int64_t sourceStart, int32_t size, 
     }
     if (source.Position() - sourceStart != size)
         throw EReadError("Stream read error");  // the source ended before its stated size
-    if (dest_.Position() - dataStart != run.count) throw EWriteError("Stream write error");
+    if (dest_.Position() - dataStart != run.Count) throw EWriteError("Stream write error");
     header.Method = method;
-    header.CompressedSize = run.count;
-    header.Checksum = run.checksum + (header.Lock > 0 ? static_cast<uint32_t>(key_) : 0u);
+    header.CompressedSize = run.Count;
+    header.Checksum = run.Checksum + (header.Lock > 0 ? static_cast<uint32_t>(key_) : 0u);
     return true;
 }
 

@@ -145,16 +145,16 @@ void TArchiver::ExpandEntry(Stream& dest, Stream& source, const EntryHeader& e, 
 int32_t TArchiver::ProcessStream(Stream& dest, Stream& source, int32_t sourceSize, int32_t destSize,
                                  uint8_t method, uint32_t& checksum, bool scrambled) {
     const CodecResult r = RunCodec(*codec_, RoutineFor<CodecDirection::Expand>(method),
-                                   {.direction = CodecDirection::Expand,
-                                    .dest = dest,
-                                    .source = source,
-                                    .sourceSize = sourceSize,
-                                    .destSize = destSize,
-                                    .key = Key,
-                                    .scrambled = scrambled,
-                                    .onProgress = OnShowProgress});
-    if (!r.cancelled) checksum = r.checksum;  // a cancel at the start leaves it as it was
-    return r.count;
+                                   {.Direction = CodecDirection::Expand,
+                                    .Dest = dest,
+                                    .Source = source,
+                                    .SourceSize = sourceSize,
+                                    .DestSize = destSize,
+                                    .Key = Key,
+                                    .Scrambled = scrambled,
+                                    .OnProgress = OnShowProgress});
+    if (!r.Cancelled) checksum = r.Checksum;  // a cancel at the start leaves it as it was
+    return r.Count;
 }
 
 int32_t TArchiver::FreeSpaceFor(const std::string& path) const {

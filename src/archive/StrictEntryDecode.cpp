@@ -61,14 +61,14 @@ void DecodeEntryStrict(TCodecState& codec, Stream& archive, const EntryHeader& e
     try {
         // The source, not the run, decides where the data ends.
         sum = RunCodec(codec, RoutineFor<CodecDirection::Expand>(e.Method),
-                       {.direction = CodecDirection::Expand,
-                        .dest = sink,
-                        .source = source,
-                        .sourceSize = std::numeric_limits<int32_t>::max(),
-                        .destSize = e.UncompressedSize,
-                        .key = key,
-                        .scrambled = e.Lock == 2})
-                  .checksum;
+                       {.Direction = CodecDirection::Expand,
+                        .Dest = sink,
+                        .Source = source,
+                        .SourceSize = std::numeric_limits<int32_t>::max(),
+                        .DestSize = e.UncompressedSize,
+                        .Key = key,
+                        .Scrambled = e.Lock == 2})
+                  .Checksum;
     } catch (const EDataExhausted& ex) {
         throw EDamagedEntry(ex.Message() + keyHint);
     } catch (const EDamagedEntry& ex) {

@@ -32,12 +32,12 @@ CodecResult RunMethod(CodecDirection direction, uint8_t method, Stream& dest, St
     const CodecRoutine routine = direction == CodecDirection::Expand ? RoutineFor<CodecDirection::Expand>(method)
                                                                      : RoutineFor<CodecDirection::Compress>(method);
     return RunCodec(st, routine,
-                    {.direction = direction,
-                     .dest = dest,
-                     .source = source,
-                     .sourceSize = sourceSize,
-                     .destSize = destSize,
-                     .key = key});
+                    {.Direction = direction,
+                     .Dest = dest,
+                     .Source = source,
+                     .SourceSize = sourceSize,
+                     .DestSize = destSize,
+                     .Key = key});
 }
 
 TEST(CodecRun, StoredCopyReturnsCountPlusOneAndSum) {
@@ -120,7 +120,7 @@ TEST(CodecRun, ScramblingUsesKeyBytesLeastSignificantFirst) {
         MemoryStream src(plain), dst;
         const CodecResult r = RunMethod(CodecDirection::Compress, kMethodNone, dst, src, 8, 0, key);
         EXPECT_EQ(dst.Bytes(), stored);
-        EXPECT_EQ(r.checksum, 0x41u + 0x42 + 0x43 + 0x44 + 0x45 + 0x46 + 0x47 + 0x48) << "sum of the plain input";
+        EXPECT_EQ(r.Checksum, 0x41u + 0x42 + 0x43 + 0x44 + 0x45 + 0x46 + 0x47 + 0x48) << "sum of the plain input";
     }
 }
 
@@ -128,7 +128,7 @@ TEST(CodecRun, ShortSourceEndsStoredCopyQuietly) {
     // SourceSize beyond the stream: the source takes what it gets.
     Bytes data = test::Text("hello");
     MemoryStream src(data), dst;
-    EXPECT_EQ(RunMethod(CodecDirection::Expand, kMethodNone, dst, src, 1000).count, 6);
+    EXPECT_EQ(RunMethod(CodecDirection::Expand, kMethodNone, dst, src, 1000).Count, 6);
     EXPECT_EQ(dst.Bytes(), data);
 }
 
@@ -147,7 +147,7 @@ TEST(CodecRun, CompressBudgetIsTheInputSize) {
     MemoryStream src(Bytes{0x94}), dst;
     try {
         RunCodec(st, RoutineFor<CodecDirection::Compress>(kMethodRle),
-                 {.direction = CodecDirection::Compress, .dest = dst, .source = src, .sourceSize = 1});
+                 {.Direction = CodecDirection::Compress, .Dest = dst, .Source = src, .SourceSize = 1});
         FAIL() << "expected EUnableToCompress";
     } catch (const EUnableToCompress& e) {
         EXPECT_STREQ(e.what(), "Could not compress data, will store instead");
@@ -221,8 +221,8 @@ TEST(CodecRun, LargestEntryCountsWithoutOverflow) {
         RunMethod(CodecDirection::Expand, kMethodLh5, sink, src, static_cast<int32_t>(src.Size()), kLargest);
     EXPECT_EQ(sink.written, kLargest);
     EXPECT_EQ(src.Position(), src.Size());
-    EXPECT_EQ(r.checksum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
-    EXPECT_EQ(r.count, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";
+    EXPECT_EQ(r.Checksum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
+    EXPECT_EQ(r.Count, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";
 }
 
 }  // namespace

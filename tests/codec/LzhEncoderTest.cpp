@@ -75,10 +75,10 @@ TEST(LzhEncoder, EmptyInputWritesNothing) {
     TCodecState st;
     MemoryStream src, dst;
     const CodecResult r = RunCodec(st, RoutineFor<CodecDirection::Compress>(kMethodLzh),
-                                   {.direction = CodecDirection::Compress, .dest = dst, .source = src, .sourceSize = 0});
-    EXPECT_EQ(r.count, 0);
+                                   {.Direction = CodecDirection::Compress, .Dest = dst, .Source = src, .SourceSize = 0});
+    EXPECT_EQ(r.Count, 0);
     EXPECT_TRUE(dst.Bytes().empty());
-    EXPECT_EQ(r.checksum, 0u);
+    EXPECT_EQ(r.Checksum, 0u);
 }
 
 // The fresh model gives symbols 116..313 codes of 8 bits, in symbol order from 0,

@@ -13,15 +13,15 @@ Bytes RunOver(CodecRoutine routine, CodecDirection direction, const Bytes& input
     TCodecState st;
     MemoryStream src(input), dst;
     const CodecResult r = RunCodec(st, routine,
-                                   {.direction = direction,
-                                    .dest = dst,
-                                    .source = src,
-                                    .sourceSize = static_cast<int32_t>(input.size()),
-                                    .destSize = destSize,
-                                    .key = key,
-                                    .scrambled = key != 0,
-                                    .limitToInput = limitToInput});
-    if (checksum) *checksum = r.checksum;
+                                   {.Direction = direction,
+                                    .Dest = dst,
+                                    .Source = src,
+                                    .SourceSize = static_cast<int32_t>(input.size()),
+                                    .DestSize = destSize,
+                                    .Key = key,
+                                    .Scrambled = key != 0,
+                                    .LimitToInput = limitToInput});
+    if (checksum) *checksum = r.Checksum;
     return std::move(dst.Bytes());
 }
 

@@ -53,17 +53,17 @@ DecodeOutcome RunDecode(CodecRoutine routine, const DecodeSetup& s) {
     };
     try {
         const CodecResult r = RunCodec(st, routine,
-                                       {.direction = CodecDirection::Expand,
-                                        .dest = dst,
-                                        .source = src,
-                                        .sourceSize = s.sourceSize,
-                                        .destSize = s.destSize,
-                                        .key = s.key,
-                                        .scrambled = s.scrambled,
-                                        .onProgress = handler});
-        o.returned = r.count;
-        o.checksum = r.checksum;
-        o.cancelled = r.cancelled;
+                                       {.Direction = CodecDirection::Expand,
+                                        .Dest = dst,
+                                        .Source = src,
+                                        .SourceSize = s.sourceSize,
+                                        .DestSize = s.destSize,
+                                        .Key = s.key,
+                                        .Scrambled = s.scrambled,
+                                        .OnProgress = handler});
+        o.returned = r.Count;
+        o.checksum = r.Checksum;
+        o.cancelled = r.Cancelled;
     } catch (const Exception& e) {
         o.error = std::string(typeid(e).name()) + ": " + e.what();
     }

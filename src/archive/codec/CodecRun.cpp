@@ -23,45 +23,45 @@ struct BufferRelease {
 }  // namespace
 
 CodecResult RunCodec(TCodecState& st, CodecRoutine routine, const CodecRun& run) {
-    const bool expand = run.direction == CodecDirection::Expand;
-    if (run.onProgress) {
+    const bool expand = run.Direction == CodecDirection::Expand;
+    if (run.OnProgress) {
         int32_t percent = 0;
-        run.onProgress(percent);
-        if (percent == -1) return {.cancelled = true};
+        run.OnProgress(percent);
+        if (percent == -1) return {.Cancelled = true};
     }
 
     BufferRelease release{st};
-    st.OnProgress = run.onProgress;
-    st.Source = &run.source;
-    st.Dest = &run.dest;
+    st.OnProgress = run.OnProgress;
+    st.Source = &run.Source;
+    st.Dest = &run.Dest;
     st.InBuffer.reset(new uint8_t[kCodecChunk]);
     st.OutBuffer.reset(new uint8_t[kCodecChunk]);
     st.InPos = st.InEnd = st.InBuffer.get();
     st.OutPos = st.OutBuffer.get();
     st.OutEnd = st.OutPos + kCodecChunk;
     st.InputEnded = false;
-    st.InRemaining = run.sourceSize;
+    st.InRemaining = run.SourceSize;
     st.ChunkSize = kCodecChunk;
     st.InSum = st.OutSum = 0;
     st.InConsumed = 0;
-    st.OutBudget = expand || !run.limitToInput ? 0x7FFFFFFF : run.sourceSize;
-    st.Scramble = !expand && run.key != 0;
-    st.Descramble = expand && run.key != 0 && run.scrambled;
-    const auto key = static_cast<uint32_t>(run.key);
+    st.OutBudget = expand || !run.LimitToInput ? 0x7FFFFFFF : run.SourceSize;
+    st.Scramble = !expand && run.Key != 0;
+    st.Descramble = expand && run.Key != 0 && run.Scrambled;
+    const auto key = static_cast<uint32_t>(run.Key);
     for (int i = 0; i < 4; ++i) st.KeyBytes[i] = static_cast<uint8_t>(key >> (8 * i));
     st.KeyIndex = 0;
     st.OutCount = expand ? 1 : 0;
 
-    if (routine) routine(st, run.destSize);
+    if (routine) routine(st, run.DestSize);
     CodecResult result;
-    result.checksum = expand ? st.OutSum : st.InSum;
+    result.Checksum = expand ? st.OutSum : st.InSum;
     st.FlushTail();
     // The count as a signed 32-bit value: past 2^31 - 1 it wraps, as the format's integers do.
-    result.count = static_cast<int32_t>(st.OutCount);
+    result.Count = static_cast<int32_t>(st.OutCount);
 
-    if (run.onProgress) {
+    if (run.OnProgress) {
         int32_t percent = 100;
-        run.onProgress(percent);
+        run.OnProgress(percent);
     }
     return result;
 }

@@ -16,25 +16,25 @@ using CodecRoutine = void (*)(TCodecState& state, int32_t destSize);
 
 // What one run works on. The source stands at the first byte of the run's data.
 struct CodecRun {
-    CodecDirection direction;
-    Stream& dest;
-    Stream& source;
-    int32_t sourceSize;    // the most the run reads
-    int32_t destSize = 0;  // the plain size, when expanding
-    int32_t key = 0;       // scrambles every byte written when compressing
-    bool scrambled = false;  // expanding: the stored bytes are scrambled with `key`
+    CodecDirection Direction;
+    Stream& Dest;
+    Stream& Source;
+    int32_t SourceSize;    // the most the run reads
+    int32_t DestSize = 0;  // the plain size, when expanding
+    int32_t Key = 0;       // compressing: scrambles every byte written (0: none)
+    bool Scrambled = false;  // expanding: the stored bytes are scrambled with `Key`
     // Compressing: the output may be no longer than the input (EUnableToCompress).
     // Off only where an encoder's whole output is wanted (tests, timing).
-    bool limitToInput = true;
-    TShowProgressEvent onProgress = nullptr;
+    bool LimitToInput = true;
+    TShowProgressEvent OnProgress = nullptr;
 };
 
 struct CodecResult {
     // Bytes written, plus one when expanding; wraps past 2^31 - 1 as the format's
     // integers do. 0 when cancelled.
-    int32_t count = 0;
-    uint32_t checksum = 0;   // the sum of the plain bytes: those read, or those written
-    bool cancelled = false;  // the progress handler answered -1 before anything started
+    int32_t Count = 0;
+    uint32_t Checksum = 0;   // the sum of the plain bytes: those read, or those written
+    bool Cancelled = false;  // the progress handler answered -1 before anything started
 };
 
 // Runs `routine` (nullptr runs nothing: "CUS" and unknown method bytes). The

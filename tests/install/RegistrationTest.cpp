@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "InstallFakes.h"
 #include "install/RegistryEntries.h"

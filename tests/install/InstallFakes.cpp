@@ -12,14 +12,14 @@ class FakeLog : public InstallLogSink {
 public:
     explicit FakeLog(FakeSystem& system) : system_(system) {}
     void WriteLine(const std::string& line) override {
-        if (!system_.refuseLogLinesFrom.empty() && line.rfind(system_.refuseLogLinesFrom, 0) == 0)
-            throw EInOutError("Cannot write to " + system_.logPath + ". There is not enough space on the disk");
-        system_.logLines.push_back(line);
-        system_.journal().push_back("log " + line);
+        if (!system_.RefuseLogLinesFrom.empty() && line.rfind(system_.RefuseLogLinesFrom, 0) == 0)
+            throw EInOutError("Cannot write to " + system_.LogPath + ". There is not enough space on the disk");
+        system_.LogLines.push_back(line);
+        system_.Note("log " + line);
     }
     void Close() override {
-        system_.logClosed = true;
-        system_.journal().push_back("log closed");
+        system_.LogClosed = true;
+        system_.Note("log closed");
     }
 
 private:
@@ -38,8 +38,8 @@ public:
     bool OpenKey(const std::string& key, bool create) override {
         CloseKey();
         const std::string path = RootName(root_) + "\\" + key;
-        if (system_.refusedKeys.count(path)) return false;
-        const bool exists = root_ == RegistryRoot::ClassesRoot ? system_.classesKeys.count(key) > 0 : create;
+        if (system_.RefusedKeys.count(path)) return false;
+        const bool exists = root_ == RegistryRoot::ClassesRoot ? system_.ClassesKeys.count(key) > 0 : create;
         if (!exists && !create) return false;
         open_ = path;
         return true;
@@ -47,8 +47,8 @@ public:
     void WriteString(const std::string& name, const std::string& value) override {
         if (open_.empty()) throw Exception("Failed to set data for '" + name + "'");
         const std::string at = open_ + " [" + name + "]";
-        system_.registry[at] = value;
-        system_.journal().push_back("reg " + at + "=" + value);
+        system_.Registry[at] = value;
+        system_.Note("reg " + at + "=" + value);
     }
     void CloseKey() override { open_.clear(); }
 
@@ -68,26 +68,29 @@ void FakeUi::LetMessagesThrough() { journal_.push_back("ui messages"); }
 void FakeUi::Close() { journal_.push_back("ui close"); }
 Answer FakeUi::Confirm(const std::string& question) {
     journal_.push_back("ask " + question);
-    return answer;
+    return Reply;
 }
 
 std::unique_ptr<InstallLogSink> FakeSystem::CreateLog(const std::string& path) {
-    if (refuseLog) throw EInOutError("Cannot create file " + path + ". The system cannot find the path specified");
-    logPath = path;
-    logLines.clear();
+    if (RefuseLog) throw EInOutError("Cannot create file " + path + ". The system cannot find the path specified");
+    LogPath = path;
+    LogLines.clear();
     return std::make_unique<FakeLog>(*this);
 }
 
-std::string FakeSystem::LogTime() { return "T" + std::to_string(++clock_); }
+std::string FakeSystem::LogTime() {
+    std::string time = "T";  // appended, not "T" + ...: GCC 12 warns falsely of an overlap there
+    return time += std::to_string(++clock_);
+}
 
 std::unique_ptr<RegistryWriter> FakeSystem::OpenRegistry(RegistryRoot root) {
     return std::make_unique<FakeRegistry>(*this, root);
 }
 
 std::string FakeSystem::CreateShortcut(const ShortcutRequest& shortcut) {
-    if (shortcut.Folder == failingShortcutFolder) throw Exception("Special folder " + shortcut.Folder + " not found");
+    if (shortcut.Folder == FailingShortcutFolder) throw Exception("Special folder " + shortcut.Folder + " not found");
     const std::string file = "C:\\Users\\anna\\" + shortcut.Folder + "\\" + shortcut.Description + ".lnk";
-    shortcutFiles.push_back(file + " -> " + shortcut.Target);
+    ShortcutFiles.push_back(file + " -> " + shortcut.Target);
     journal_.push_back("shortcut " + shortcut.Folder);
     return file;
 }

@@ -3,8 +3,10 @@
 // steps, questions, log lines, registry values and shortcuts in the order they came.
 #pragma once
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/InstallSystem.h"
@@ -15,11 +17,11 @@ namespace kelp::test {
 using Journal = std::vector<std::string>;
 
 // Records "ui open", "ui status <text>", "ui file <name>", "ui percent <n>",
-// "ui messages", "ui close" and "ask <question>"; answers with `answer`.
+// "ui messages", "ui close" and "ask <question>"; answers every question with Reply.
 class FakeUi : public InstallUi {
 public:
     explicit FakeUi(Journal& journal) : journal_(journal) {}
-    Answer answer = Answer::Yes;
+    Answer Reply = Answer::Yes;
 
     void Open() override;
     void SetStatus(const std::string& text) override;
@@ -41,28 +43,29 @@ public:
     explicit FakeSystem(Journal& journal) : journal_(journal) {}
 
     // Faults to put in the run's way.
-    bool refuseLog = false;           // the log cannot be created
-    std::string refuseLogLinesFrom;   // the first line starting with this raises (a full disk)
-    std::set<std::string> refusedKeys;  // neither opened nor created
-    std::string failingShortcutFolder;  // its special folder cannot be found
+    bool RefuseLog = false;           // the log cannot be created
+    std::string RefuseLogLinesFrom;   // the first line starting with this raises (a full disk)
+    std::set<std::string> RefusedKeys;  // neither opened nor created
+    std::string FailingShortcutFolder;  // its special folder cannot be found
 
     // Keys under HKEY_CLASSES_ROOT that exist before the run; the run never creates one there.
-    std::set<std::string> classesKeys = {"ftp\\DefaultIcon", "ftp\\shell\\open\\command"};
+    std::set<std::string> ClassesKeys = {"ftp\\DefaultIcon", "ftp\\shell\\open\\command"};
 
     // What the run left: the log's lines and whether it was closed; values by
     // "<root>\<key> [<name>]"; the shortcut files made.
-    std::vector<std::string> logLines;
-    std::string logPath;
-    bool logClosed = false;
-    std::map<std::string, std::string> registry;
-    std::vector<std::string> shortcutFiles;
+    std::vector<std::string> LogLines;
+    std::string LogPath;
+    bool LogClosed = false;
+    std::map<std::string, std::string> Registry;
+    std::vector<std::string> ShortcutFiles;
 
     std::unique_ptr<InstallLogSink> CreateLog(const std::string& path) override;
     std::string LogTime() override;
     std::unique_ptr<RegistryWriter> OpenRegistry(RegistryRoot root) override;
     std::string CreateShortcut(const ShortcutRequest& shortcut) override;
 
-    Journal& journal() { return journal_; }
+    // Adds an event of the log or registry this system hands out.
+    void Note(std::string event) { journal_.push_back(std::move(event)); }
 
 private:
     Journal& journal_;

@@ -49,33 +49,33 @@ std::vector<test::FixtureEntry> PayloadEntries(const std::string& uninstallerNam
 // A destination and a Windows folder under one temporary folder, the archive
 // component set as the wizard sets it, and the fakes.
 struct Installation {
-    test::TempDir root;
-    fsys::path destPath = root.Path() / "KelpFTP";
-    fsys::path windowsPath = root.Path() / "windows";
-    std::string dest = root.Target() + "KelpFTP";  // backslashed, as Windows paths are
-    Journal journal;
-    test::FakeUi ui{journal};
-    test::FakeSystem system{journal};
-    TArchiver archiver;
-    Bytes payload = test::BuildArchive(PayloadEntries());
-    InstallRequest request;
+    test::TempDir Root;
+    fsys::path DestPath = Root.Path() / "KelpFTP";
+    fsys::path WindowsPath = Root.Path() / "windows";
+    std::string Dest = Root.Target() + "KelpFTP";  // backslashed, as Windows paths are
+    Journal Events;
+    test::FakeUi Ui{Events};
+    test::FakeSystem System{Events};
+    TArchiver Archiver;
+    Bytes Payload = test::BuildArchive(PayloadEntries());
+    InstallRequest Request;
 
     Installation() {
-        fsys::create_directory(destPath);
-        fsys::create_directory(windowsPath);
-        archiver.MakeDirectories = true;
-        archiver.ExceptionOnFileError = false;
-        archiver.CheckSpaceBeforeExpand = false;
-        request.Destination = dest;
-        request.WindowsDir = root.Target() + "windows\\";
-        request.ProgramName = "KelpFTP";
-        request.ExeName = "KelpFTP.exe";
-        request.RegisterFtpHandler = true;
-        request.Shortcuts = {true, true, true};
-        request.OpenPayload = [this] { return std::make_unique<MemoryStream>(payload); };
+        fsys::create_directory(DestPath);
+        fsys::create_directory(WindowsPath);
+        Archiver.MakeDirectories = true;
+        Archiver.ExceptionOnFileError = false;
+        Archiver.CheckSpaceBeforeExpand = false;
+        Request.Destination = Dest;
+        Request.WindowsDir = Root.Target() + "windows\\";
+        Request.ProgramName = "KelpFTP";
+        Request.ExeName = "KelpFTP.exe";
+        Request.RegisterFtpHandler = true;
+        Request.Shortcuts = {true, true, true};
+        Request.OpenPayload = [this] { return std::make_unique<MemoryStream>(Payload); };
     }
 
-    void Run() { RunInstall(request, archiver, ui, system); }
+    void Run() { RunInstall(Request, Archiver, Ui, System); }
     // The exception's message, or "" when the run completed.
     std::string RunCatching() {
         try {
@@ -89,13 +89,13 @@ struct Installation {
     // An earlier installation: older files (its uninstaller among them) and the user's settings.
     void LayEarlierInstallation(bool withSites) {
         for (const char* name : kPayloadNames)
-            if (std::string(name) != "SITES.INI") test::WriteFile(destPath / name, OldContent(name));
-        test::WriteFile(destPath / "kelpftp.ini", test::Text("[Options]\r\n"));
+            if (std::string(name) != "SITES.INI") test::WriteFile(DestPath / name, OldContent(name));
+        test::WriteFile(DestPath / "kelpftp.ini", test::Text("[Options]\r\n"));
         // The program keeps its site list under this name.
-        if (withSites) test::WriteFile(destPath / "sites.ini", kUserSites);
+        if (withSites) test::WriteFile(DestPath / "sites.ini", kUserSites);
     }
 
-    std::string In(const std::string& name) const { return dest + "\\" + name; }
+    std::string In(const std::string& name) const { return Dest + "\\" + name; }
 };
 
 // The files in a folder, sorted.
@@ -111,7 +111,7 @@ std::vector<std::string> Listing(const fsys::path& dir) {
 TEST(InstallRun, StepsQuestionsAndLogLinesInOrder) {
     Installation x;
     x.Run();
-    const std::string d = x.dest + "\\";
+    const std::string d = x.Dest + "\\";
     const std::string exe = d + "KelpFTP.exe";
     const Journal want = {
         "ui status Copying Files",
@@ -135,9 +135,9 @@ TEST(InstallRun, StepsQuestionsAndLogLinesInOrder) {
         "ui messages",
         "reg HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP [DisplayName]=KelpFTP",
         "reg HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP [UninstallString]=\"" +
-            x.request.WindowsDir + "vezavu.exe\" " + d + "install.log",
+            x.Request.WindowsDir + "vezavu.exe\" " + d + "install.log",
         "reg HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe []=" + exe,
-        "reg HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe [Path]=" + x.dest,
+        "reg HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe [Path]=" + x.Dest,
         "reg HKCR\\ftp\\DefaultIcon []=" + exe + ",0",
         "reg HKCR\\ftp\\shell\\open\\command []=\"" + exe + "\" \"%1\"",
         "log RegKey: ftp\\shell\\open\\command",
@@ -155,22 +155,22 @@ TEST(InstallRun, StepsQuestionsAndLogLinesInOrder) {
         "log *** Install Completed: T2",
         "log closed",
     };
-    EXPECT_EQ(test::WithoutProgress(x.journal), want);
-    EXPECT_EQ(x.system.logPath, d + "install.log");
-    for (const auto& s : x.system.shortcutFiles) EXPECT_NE(s.find(" -> " + exe), std::string::npos) << s;
+    EXPECT_EQ(test::WithoutProgress(x.Events), want);
+    EXPECT_EQ(x.System.LogPath, d + "install.log");
+    for (const auto& s : x.System.ShortcutFiles) EXPECT_NE(s.find(" -> " + exe), std::string::npos) << s;
 }
 
 TEST(InstallRun, EveryProgressReportLetsMessagesThrough) {
     Installation x;
     x.Run();
     int reports = 0;
-    for (size_t i = 0; i < x.journal.size(); ++i) {
-        if (x.journal[i].rfind("ui percent ", 0) != 0) continue;
+    for (size_t i = 0; i < x.Events.size(); ++i) {
+        if (x.Events[i].rfind("ui percent ", 0) != 0) continue;
         ++reports;
-        const int percent = std::stoi(x.journal[i].substr(11));
-        EXPECT_TRUE(percent >= 0 && percent <= 100) << x.journal[i];
-        ASSERT_LT(i + 1, x.journal.size());
-        EXPECT_EQ(x.journal[i + 1], "ui messages") << "after report " << reports;
+        const int percent = std::stoi(x.Events[i].substr(11));
+        EXPECT_TRUE(percent >= 0 && percent <= 100) << x.Events[i];
+        ASSERT_LT(i + 1, x.Events.size());
+        EXPECT_EQ(x.Events[i + 1], "ui messages") << "after report " << reports;
     }
     EXPECT_GT(reports, 1) << "the program's 100000 bytes report progress as they are written";
 }
@@ -213,29 +213,29 @@ TEST(InstallRun, LogLinesPerCase) {
     };
     for (const auto& c : cases) {
         Installation x;
-        if (c.sitesBefore) test::WriteFile(x.destPath / "sites.ini", kUserSites);
-        x.ui.answer = c.answer;
-        x.request.Shortcuts = c.shortcuts;
-        x.request.RegisterFtpHandler = c.ftpHandler;
-        if (!c.ftpKeysExist) x.system.classesKeys.clear();
+        if (c.sitesBefore) test::WriteFile(x.DestPath / "sites.ini", kUserSites);
+        x.Ui.Reply = c.answer;
+        x.Request.Shortcuts = c.shortcuts;
+        x.Request.RegisterFtpHandler = c.ftpHandler;
+        if (!c.ftpKeysExist) x.System.ClassesKeys.clear();
         x.Run();
 
         std::string got;
-        const std::string prefix = x.dest + "\\";
-        for (std::string line : x.system.logLines) {
+        const std::string prefix = x.Dest + "\\";
+        for (std::string line : x.System.LogLines) {
             if (line.rfind("***", 0) == 0) continue;
             if (const size_t at = line.find(prefix); at != std::string::npos) line.erase(at, prefix.size());
             got += line + "|";
         }
         EXPECT_EQ(got, "AppName: KelpFTP|" + c.lines) << c.what;
-        ASSERT_GE(x.system.logLines.size(), 2u) << c.what;
-        EXPECT_EQ(x.system.logLines.front(), "*** Install started: T1") << c.what;
-        EXPECT_EQ(x.system.logLines.back(), "*** Install Completed: T2") << c.what;
-        EXPECT_TRUE(x.system.logClosed) << c.what;
+        ASSERT_GE(x.System.LogLines.size(), 2u) << c.what;
+        EXPECT_EQ(x.System.LogLines.front(), "*** Install started: T1") << c.what;
+        EXPECT_EQ(x.System.LogLines.back(), "*** Install Completed: T2") << c.what;
+        EXPECT_TRUE(x.System.LogClosed) << c.what;
         // The question is put whatever the shortcut set holds.
-        EXPECT_EQ(std::count(x.journal.begin(), x.journal.end(), "ask " + std::string(kShortcutQuestion)), 1)
+        EXPECT_EQ(std::count(x.Events.begin(), x.Events.end(), "ask " + std::string(kShortcutQuestion)), 1)
             << c.what;
-        EXPECT_EQ(x.system.registry.count("HKCR\\ftp\\DefaultIcon []"), c.ftpHandler && c.ftpKeysExist ? 1u : 0u)
+        EXPECT_EQ(x.System.Registry.count("HKCR\\ftp\\DefaultIcon []"), c.ftpHandler && c.ftpKeysExist ? 1u : 0u)
             << c.what;
     }
 }
@@ -266,8 +266,8 @@ TEST(InstallRun, FilesPerCase) {
     for (const auto& c : cases) {
         Installation x;
         if (c.earlier) x.LayEarlierInstallation(c.sites);
-        if (c.backupFolder) fsys::create_directory(x.destPath / "Backup");
-        x.request.Backup = c.backup;
+        if (c.backupFolder) fsys::create_directory(x.DestPath / "Backup");
+        x.Request.Backup = c.backup;
         ASSERT_EQ(x.RunCatching(), "") << c.what;
 
         std::vector<std::string> dest = {"KelpFTP.exe", "KelpFTP.hlp", "README.TXT", "whatsnew.txt"};
@@ -278,35 +278,35 @@ TEST(InstallRun, FilesPerCase) {
         if (c.earlier && std::find(c.backedUp.begin(), c.backedUp.end(), "vezavu.exe") == c.backedUp.end())
             dest.push_back("vezavu.exe");
         std::sort(dest.begin(), dest.end());
-        EXPECT_EQ(Listing(x.destPath), dest) << c.what;
-        EXPECT_EQ(Listing(x.windowsPath), std::vector<std::string>{"vezavu.exe"}) << c.what;
-        EXPECT_EQ(test::ReadFile(x.windowsPath / "vezavu.exe"), NewContent("vezavu.exe")) << c.what;
+        EXPECT_EQ(Listing(x.DestPath), dest) << c.what;
+        EXPECT_EQ(Listing(x.WindowsPath), std::vector<std::string>{"vezavu.exe"}) << c.what;
+        EXPECT_EQ(test::ReadFile(x.WindowsPath / "vezavu.exe"), NewContent("vezavu.exe")) << c.what;
 
         for (const char* name : {"KelpFTP.exe", "KelpFTP.hlp", "README.TXT", "whatsnew.txt"})
-            EXPECT_EQ(test::ReadFile(x.destPath / name), NewContent(name)) << c.what << ": " << name;
-        if (c.sites) EXPECT_EQ(test::ReadFile(x.destPath / "sites.ini"), kUserSites) << c.what;
-        else EXPECT_EQ(test::ReadFile(x.destPath / "SITES.INI"), NewContent("SITES.INI")) << c.what;
+            EXPECT_EQ(test::ReadFile(x.DestPath / name), NewContent(name)) << c.what << ": " << name;
+        if (c.sites) EXPECT_EQ(test::ReadFile(x.DestPath / "sites.ini"), kUserSites) << c.what;
+        else EXPECT_EQ(test::ReadFile(x.DestPath / "SITES.INI"), NewContent("SITES.INI")) << c.what;
 
         auto backedUp = c.backedUp;
         std::sort(backedUp.begin(), backedUp.end());
-        EXPECT_EQ(Listing(x.destPath / "Backup"), backedUp) << c.what;
+        EXPECT_EQ(Listing(x.DestPath / "Backup"), backedUp) << c.what;
         for (const auto& name : backedUp)
-            EXPECT_EQ(test::ReadFile(x.destPath / "Backup" / name), OldContent(name)) << c.what << ": " << name;
+            EXPECT_EQ(test::ReadFile(x.DestPath / "Backup" / name), OldContent(name)) << c.what << ": " << name;
     }
 }
 
 TEST(InstallRun, UninstallerGoesToTheWindowsFolderWhateverItsCase) {
     for (const std::string name : {"vezavu.exe", "VEZAVU.EXE", "Vezavu.Exe"}) {
         Installation x;
-        x.payload = test::BuildArchive(PayloadEntries(name));
+        x.Payload = test::BuildArchive(PayloadEntries(name));
         x.Run();
-        EXPECT_EQ(Listing(x.windowsPath), std::vector<std::string>{name});
-        EXPECT_FALSE(fsys::exists(x.destPath / name)) << name;
-        const Journal j = test::WithoutProgress(x.journal);
+        EXPECT_EQ(Listing(x.WindowsPath), std::vector<std::string>{name});
+        EXPECT_FALSE(fsys::exists(x.DestPath / name)) << name;
+        const Journal j = test::WithoutProgress(x.Events);
         const auto shown = std::find(j.begin(), j.end(), "ui file " + name);
         ASSERT_NE(shown, j.end()) << name;
         EXPECT_EQ(*(shown + 1), "ui file whatsnew.txt") << name << " has no log line";
-        for (const auto& line : x.system.logLines)
+        for (const auto& line : x.System.LogLines)
             EXPECT_EQ(line.find(name), std::string::npos) << line;
     }
 }
@@ -324,26 +324,26 @@ TEST(InstallRun, StopsWhereAnErrorOccurs) {
     const std::vector<std::string> none;
     const std::vector<std::string> all = {"KelpFTP.exe", "KelpFTP.hlp", "README.TXT", "SITES.INI", "whatsnew.txt"};
     const Case cases[] = {
-        {"the log cannot be created", [](Installation& x) { x.system.refuseLog = true; }, "Cannot create file ",
+        {"the log cannot be created", [](Installation& x) { x.System.RefuseLog = true; }, "Cannot create file ",
          std::nullopt, none},
         {"the payload is missing",
-         [](Installation& x) { x.request.OpenPayload = []() -> std::unique_ptr<Stream> {
+         [](Installation& x) { x.Request.OpenPayload = []() -> std::unique_ptr<Stream> {
              throw EResNotFound("Resource data not found"); }; },
          "Resource data not found", "AppName: KelpFTP", none},
         {"the disk fills up at README.TXT's log line",
-         [](Installation& x) { x.system.refuseLogLinesFrom = "Copy: " + x.In("README.TXT"); }, "Cannot write to ",
+         [](Installation& x) { x.System.RefuseLogLinesFrom = "Copy: " + x.In("README.TXT"); }, "Cannot write to ",
          "Copy: " + std::string("<dest>") + "KelpFTP.hlp", {"KelpFTP.exe", "KelpFTP.hlp"}},
         {"the uninstall key can be neither opened nor created",
          [](Installation& x) {
-             x.system.refusedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP");
+             x.System.RefusedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP");
          },
          "Failed to set data for 'DisplayName'", "Copy: <dest>whatsnew.txt", all},
         {"the App Paths key can be neither opened nor created",
          [](Installation& x) {
-             x.system.refusedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe");
+             x.System.RefusedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe");
          },
          "Failed to set data for ''", "Copy: <dest>whatsnew.txt", all},
-        {"the Desktop folder cannot be found", [](Installation& x) { x.system.failingShortcutFolder = "Desktop"; },
+        {"the Desktop folder cannot be found", [](Installation& x) { x.System.FailingShortcutFolder = "Desktop"; },
          "Special folder Desktop not found", "CreateFile: C:\\Users\\anna\\SendTo\\KelpFTP.lnk", all},
     };
     for (const auto& c : cases) {
@@ -353,28 +353,28 @@ TEST(InstallRun, StopsWhereAnErrorOccurs) {
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.what << ": " << message;
         if (c.lastLogLine) {
             std::string last = *c.lastLogLine;
-            if (const size_t at = last.find("<dest>"); at != std::string::npos) last.replace(at, 6, x.dest + "\\");
-            ASSERT_FALSE(x.system.logLines.empty()) << c.what;
-            EXPECT_EQ(x.system.logLines.back(), last) << c.what;
+            if (const size_t at = last.find("<dest>"); at != std::string::npos) last.replace(at, 6, x.Dest + "\\");
+            ASSERT_FALSE(x.System.LogLines.empty()) << c.what;
+            EXPECT_EQ(x.System.LogLines.back(), last) << c.what;
         } else {
-            EXPECT_TRUE(x.system.logLines.empty()) << c.what;
+            EXPECT_TRUE(x.System.LogLines.empty()) << c.what;
         }
-        EXPECT_FALSE(x.system.logClosed) << c.what;
-        EXPECT_EQ(std::count(x.journal.begin(), x.journal.end(), "ui close"), 0) << c.what;
-        EXPECT_EQ(Listing(x.destPath), c.files) << c.what;
+        EXPECT_FALSE(x.System.LogClosed) << c.what;
+        EXPECT_EQ(std::count(x.Events.begin(), x.Events.end(), "ui close"), 0) << c.what;
+        EXPECT_EQ(Listing(x.DestPath), c.files) << c.what;
     }
 }
 
 // A failed key stops the run before the shortcut question; what was written stays.
 TEST(InstallRun, RegistryFailureLeavesWhatWasWritten) {
     Installation x;
-    x.system.refusedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe");
+    x.System.RefusedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe");
     EXPECT_NE(x.RunCatching(), "");
-    EXPECT_EQ(x.system.registry.count("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP [DisplayName]"),
+    EXPECT_EQ(x.System.Registry.count("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP [DisplayName]"),
               1u);
-    EXPECT_EQ(std::count_if(x.journal.begin(), x.journal.end(), [](const std::string& e) { return e.rfind("ask", 0) == 0; }),
+    EXPECT_EQ(std::count_if(x.Events.begin(), x.Events.end(), [](const std::string& e) { return e.rfind("ask", 0) == 0; }),
               0);
-    EXPECT_TRUE(x.system.shortcutFiles.empty());
+    EXPECT_TRUE(x.System.ShortcutFiles.empty());
 }
 
 // The archive component's events are the run's only while it runs.
@@ -382,16 +382,16 @@ TEST(InstallRun, GivesTheArchiverEventsBack) {
     for (bool fail : {false, true}) {
         Installation x;
         int checks = 0, reports = 0;
-        x.archiver.OnCheckFile = [&](std::string&, TCProcessMode) { ++checks; };
-        x.archiver.OnShowProgress = [&](int32_t&) { ++reports; };
-        if (fail) x.system.refuseLogLinesFrom = "Copy: ";
+        x.Archiver.OnCheckFile = [&](std::string&, TCProcessMode) { ++checks; };
+        x.Archiver.OnShowProgress = [&](int32_t&) { ++reports; };
+        if (fail) x.System.RefuseLogLinesFrom = "Copy: ";
         x.RunCatching();
         EXPECT_EQ(checks + reports, 0) << "the run's own handlers were used";
         std::string path = "x";
         int32_t percent = 0;
-        ASSERT_TRUE(x.archiver.OnCheckFile && x.archiver.OnShowProgress);
-        x.archiver.OnCheckFile(path, cmExpand);
-        x.archiver.OnShowProgress(percent);
+        ASSERT_TRUE(x.Archiver.OnCheckFile && x.Archiver.OnShowProgress);
+        x.Archiver.OnCheckFile(path, cmExpand);
+        x.Archiver.OnShowProgress(percent);
         EXPECT_EQ(checks, 1) << (fail ? "after an error" : "after the run");
         EXPECT_EQ(reports, 1) << (fail ? "after an error" : "after the run");
     }

@@ -48,7 +48,7 @@ TEST(RegistryEntries, ValuesAndTheLastKeyNamed) {
     struct Case {
         const char* what;
         bool ftpHandler;
-        std::set<std::string> classesKeys;
+        std::set<std::string> ClassesKeys;
         std::vector<std::pair<std::string, std::string>> classesValues;
         std::string regKey;
     };
@@ -65,7 +65,7 @@ TEST(RegistryEntries, ValuesAndTheLastKeyNamed) {
     for (const auto& c : cases) {
         Journal journal;
         test::FakeSystem system(journal);
-        system.classesKeys = c.classesKeys;
+        system.ClassesKeys = c.ClassesKeys;
         InstallRequest request = Request();
         request.RegisterFtpHandler = c.ftpHandler;
         LogLines log;
@@ -73,7 +73,7 @@ TEST(RegistryEntries, ValuesAndTheLastKeyNamed) {
 
         auto want = always;
         for (const auto& v : c.classesValues) want.insert(v);
-        EXPECT_EQ(system.registry, want) << c.what;
+        EXPECT_EQ(system.Registry, want) << c.what;
         EXPECT_EQ(log.lines, std::vector<std::string>{"RegKey: " + c.regKey}) << c.what;
     }
 }
@@ -82,13 +82,13 @@ TEST(RegistryEntries, ValuesAndTheLastKeyNamed) {
 TEST(RegistryEntries, RefusedProtocolKeyIsPassedOver) {
     Journal journal;
     test::FakeSystem system(journal);
-    system.refusedKeys.insert("HKCR\\ftp\\DefaultIcon");
+    system.RefusedKeys.insert("HKCR\\ftp\\DefaultIcon");
     InstallRequest request = Request();
     request.RegisterFtpHandler = true;
     LogLines log;
     EXPECT_NO_THROW(CreateRegistryEntries(request, system, log));
-    EXPECT_EQ(system.registry.count("HKCR\\ftp\\DefaultIcon []"), 0u);
-    EXPECT_EQ(system.registry.count("HKCR\\ftp\\shell\\open\\command []"), 1u);
+    EXPECT_EQ(system.Registry.count("HKCR\\ftp\\DefaultIcon []"), 0u);
+    EXPECT_EQ(system.Registry.count("HKCR\\ftp\\shell\\open\\command []"), 1u);
     EXPECT_EQ(log.lines, std::vector<std::string>{"RegKey: ftp\\shell\\open\\command"});
 }
 
@@ -115,7 +115,7 @@ TEST(ShortcutSet, WantedShortcutsInOrder) {
         for (size_t i = 0; i < log.lines.size(); ++i) {
             const std::string folder = c.made[i].substr(9);
             EXPECT_EQ(log.lines[i], "CreateFile: C:\\Users\\anna\\" + folder + "\\KelpFTP.lnk");
-            EXPECT_EQ(system.shortcutFiles[i], "C:\\Users\\anna\\" + folder +
+            EXPECT_EQ(system.ShortcutFiles[i], "C:\\Users\\anna\\" + folder +
                                                    "\\KelpFTP.lnk -> C:\\Program Files\\KelpFTP\\KelpFTP.exe");
         }
     }

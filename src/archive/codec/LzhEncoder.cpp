@@ -30,13 +30,15 @@ struct LzhEncoder {
     // 4096 ring bytes, then a mirror of the first 59 so a 60-byte compare never wraps.
     // The last 8 bytes let comparisons read whole words past a string's 60th byte.
     uint8_t ring[kRingSize + kMaxMatch + 8];
-    // A node's links and cached prefix in 8 bytes: a step of the search reads one line.
-    // The children sit side by side, so the side is an index rather than a branch.
+    // A node's links in 8 bytes: its children, the prefix length each child shares
+    // with it, and its parent. A step of the search reads the next node and the length
+    // it needs to skip comparing from one place. A child of a root shares 1 (its first
+    // byte) and keeps it nowhere. The children sit side by side, so the side is an
+    // index rather than a branch.
     struct Node {
         int16_t kids[2];
+        uint8_t kidSame[2];
         int16_t parent;
-        uint8_t same;  // prefix length shared with the parent's string
-        uint8_t unused;
     };
     Node nodes[kRingSize + 1];  // kNil's entry takes writes meant for no node
     int16_t roots[kRootCount];  // each root has one child, its tree
@@ -57,19 +59,24 @@ struct LzhEncoder {
 
     void InitTrees() {
         for (auto& root : roots) root = kNil;
-        for (auto& node : nodes) node = Node{{kNil, kNil}, kNil, 0, 0};
+        for (auto& node : nodes) node = Node{{kNil, kNil}, {0, 0}, kNil};
     }
 
     int16_t& Kid(int n, int side) { return nodes[n].kids[side]; }
     int16_t& Parent(int n) { return nodes[n].parent; }
-    uint8_t& Same(int n) { return nodes[n].same; }
+    // The side of par on which its child n hangs.
+    int SideOf(int par, int n) const { return nodes[par].kids[1] == n; }
+    // Prefix length node n shares with its parent.
+    int SameOf(int n) const {
+        const int par = nodes[n].parent;
+        return IsRoot(par) ? 1 : nodes[par].kidSame[SideOf(par, n)];
+    }
 
     // First index from `start` at which the strings of node and its parent differ.
+    // Any index up to which both are known to agree may serve as the start.
     int SharedPrefix(int start, int par, int node) const {
         if (par >= kNil) return 1;
-        const uint8_t* a = ring + node;
-        const uint8_t* b = ring + par;
-        return MatchFrom(a, b, start);
+        return MatchFrom(ring + node, ring + par, start);
     }
 
     // First index from k (below kMaxMatch) at which a and b differ, or kMaxMatch.
@@ -112,21 +119,23 @@ struct LzhEncoder {
         }
     }
 
-    // `child` moves up from below p to below p's parent.
-    void AdoptSameLength(int newParent, int p, int child) {
-        const int a = Same(p);
-        const int b = Same(child);
-        if (a < b)
-            Same(child) = static_cast<uint8_t>(a);
-        else if (a == b)
-            Same(child) = static_cast<uint8_t>(SharedPrefix(a, newParent, child));
+    // Hangs n (or no node) on par's side `side`, sharing `same` with it.
+    void Link(int par, int side, int n, int same) {
+        if (IsRoot(par)) {
+            roots[par - kFirstRoot] = static_cast<int16_t>(n);
+        } else {
+            nodes[par].kids[side] = static_cast<int16_t>(n);
+            nodes[par].kidSame[side] = static_cast<uint8_t>(same);
+        }
+        nodes[n].parent = static_cast<int16_t>(par);
     }
 
-    void ReplaceChild(int par, int oldChild, int newChild) {
-        if (IsRoot(par))
-            roots[par - kFirstRoot] = static_cast<int16_t>(newChild);
-        else
-            nodes[par].kids[nodes[par].kids[1] == oldChild] = static_cast<int16_t>(newChild);
+    // What child, which shared `b` with p (p sharing `a` with its parent), shares with
+    // p's parent once it takes p's place. Strings in a tree are sorted, so the shorter
+    // of the two holds unless they are equal.
+    int AdoptedSame(int newParent, int a, int b, int child) const {
+        if (a != b) return a < b ? a : b;
+        return SharedPrefix(a, newParent, child);
     }
 
     // Takes the match InsertString found (matchPosition stays when there is none).
@@ -142,21 +151,19 @@ struct LzhEncoder {
     void InsertString(int r) {
         Kid(r, 0) = Kid(r, 1) = kNil;
         int best = (kMinMatch << kRingBits) - 1;  // below any match
-        int p = RootOf(r);
-        int16_t* link = &roots[p - kFirstRoot];
+        const int root = RootOf(r);
+        int p = roots[root - kFirstRoot];
+        if (p == kNil) {
+            roots[root - kFirstRoot] = static_cast<int16_t>(r);
+            Parent(r) = static_cast<int16_t>(root);
+            SetMatch(best);
+            return;
+        }
         bool right = true;
         int i = 1;
+        int s = 1;  // the root's child shares its first byte
         const uint8_t* key = ring + r;
         for (;;) {
-            const int child = *link;
-            if (child == kNil) {
-                *link = static_cast<int16_t>(r);
-                Parent(r) = static_cast<int16_t>(p);
-                Same(r) = static_cast<uint8_t>(i);
-                SetMatch(best);
-                return;
-            }
-            p = child;
             const uint8_t* other = ring + p;
             if (Search == LzhSearch::FullCompare) {
                 i = MatchFrom(key, other, 1);
@@ -166,7 +173,6 @@ struct LzhEncoder {
                 // where it differs from the parent, on the same side. i > s: r differs from
                 // p at s, on the side of the parent, so the other way than p went. Only for
                 // i == s do the strings themselves tell.
-                const int s = Same(p);
                 if (i == s) {
                     i = Compare(key, other, i, right);
                 } else {
@@ -178,48 +184,85 @@ struct LzhEncoder {
             // (4095 - distance), a maximum that needs no hard-to-predict branch.
             best = std::max(best, i << kRingBits | ((p - r) & (kRingSize - 1)));
             if (i >= kMaxMatch) break;
-            link = &nodes[p].kids[right];
+            const int child = nodes[p].kids[right];
+            s = nodes[p].kidSame[right];
+            if (child == kNil) {
+                nodes[p].kids[right] = static_cast<int16_t>(r);
+                nodes[p].kidSame[right] = static_cast<uint8_t>(i);
+                Parent(r) = static_cast<int16_t>(p);
+                SetMatch(best);
+                return;
+            }
+            p = child;
         }
         SetMatch(best);
-        // p's string equals r's in all 60 bytes: r takes p's place.
-        Same(r) = Same(p);
-        Parent(r) = Parent(p);
-        Kid(r, 0) = Kid(p, 0);
-        Kid(r, 1) = Kid(p, 1);
+        // p's string equals r's in all 60 bytes: r takes p's place, and with it the
+        // prefix lengths p shares with its parent and its children.
+        nodes[r] = nodes[p];
         Parent(Kid(p, 0)) = static_cast<int16_t>(r);
         Parent(Kid(p, 1)) = static_cast<int16_t>(r);
-        ReplaceChild(Parent(p), p, r);
+        const int par = Parent(p);
+        if (IsRoot(par))
+            roots[par - kFirstRoot] = static_cast<int16_t>(r);
+        else
+            Kid(par, SideOf(par, p)) = static_cast<int16_t>(r);
         Parent(p) = kNil;
     }
 
+    // Removes p; its predecessor takes its place when it has two children. The
+    // prefix lengths that change follow from those known wherever the order of the
+    // strings pins them, and are compared only where it does not.
     void DeleteString(int p) {
-        if (Parent(p) == kNil) return;
-        int q;
-        if (Kid(p, 1) == kNil) {
-            q = Kid(p, 0);
-            if (q != kNil) AdoptSameLength(Parent(p), p, q);
-        } else if (Kid(p, 0) == kNil) {
-            q = Kid(p, 1);
-            AdoptSameLength(Parent(p), p, q);
-        } else {
-            q = Kid(p, 0);
-            if (Kid(q, 1) != kNil) {
-                do q = Kid(q, 1);
-                while (Kid(q, 1) != kNil);
-                if (Kid(q, 0) != kNil) AdoptSameLength(Parent(q), q, Kid(q, 0));
-                Same(Kid(p, 0)) = static_cast<uint8_t>(SharedPrefix(1, q, Kid(p, 0)));
-                Kid(Parent(q), 1) = Kid(q, 0);
-                Parent(Kid(q, 0)) = Parent(q);
-                Kid(q, 0) = Kid(p, 0);
-                Parent(Kid(p, 0)) = static_cast<int16_t>(q);
-            }
-            Same(q) = static_cast<uint8_t>(SharedPrefix(1, Parent(p), q));
-            Same(Kid(p, 1)) = static_cast<uint8_t>(SharedPrefix(1, q, Kid(p, 1)));
-            Kid(q, 1) = Kid(p, 1);
-            Parent(Kid(p, 1)) = static_cast<int16_t>(q);
+        const int pp = Parent(p);
+        if (pp == kNil) return;
+        const int pSide = IsRoot(pp) ? 0 : SideOf(pp, p);
+        const int a = IsRoot(pp) ? 1 : nodes[pp].kidSame[pSide];  // p with pp
+        const int left = Kid(p, 0);
+        const int right = Kid(p, 1);
+        if (right == kNil || left == kNil) {
+            const int side = right == kNil ? 0 : 1;
+            const int q = side ? right : left;
+            const int same = q == kNil ? 0 : AdoptedSame(pp, a, nodes[p].kidSame[side], q);
+            Link(pp, pSide, q, same);
+            Parent(p) = kNil;
+            return;
         }
-        Parent(q) = Parent(p);
-        ReplaceChild(Parent(p), p, q);
+        int q = left;
+        int lq;  // prefix length of left and q: the least along the right spine between them
+        int b;   // prefix length of q and p
+        if (Kid(q, 1) != kNil) {
+            lq = kMaxMatch;
+            int qp;
+            do {
+                qp = q;
+                const int k = nodes[q].kidSame[1];
+                if (k < lq) lq = k;
+                q = Kid(q, 1);
+            } while (Kid(q, 1) != kNil);
+            // left < q < p: p shares with left the shorter of lq and b, so b is known
+            // unless the two are equal.
+            const int pl = nodes[p].kidSame[0];
+            b = lq > pl ? pl : MatchFrom(ring + q, ring + p, pl);
+            // q's left subtree takes q's place below qp.
+            const int c = Kid(q, 0);
+            const int qpq = nodes[qp].kidSame[1];  // q with qp
+            const int same = c == kNil ? 0 : AdoptedSame(qp, qpq, nodes[q].kidSame[0], c);
+            Link(qp, 1, c, same);
+            Link(q, 0, left, lq);
+        } else {
+            b = nodes[p].kidSame[0];
+        }
+        // q is next to p in order and pp lies beyond both, so q agrees with pp at least as
+        // far as the shorter of the two; only p's right side pins it exactly.
+        int same;
+        if (IsRoot(pp))
+            same = 1;
+        else if (pSide == 0)
+            same = std::min(a, b);
+        else
+            same = a < b ? a : SharedPrefix(std::min(a, b), pp, q);
+        Link(q, 1, right, std::min<int>(b, nodes[p].kidSame[1]));
+        Link(pp, pSide, q, same);
         Parent(p) = kNil;
     }
 

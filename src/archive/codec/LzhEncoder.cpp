@@ -79,6 +79,26 @@ struct LzhEncoder {
         return MatchFrom(ring + node, ring + par, start);
     }
 
+    static uint64_t LoadWord(const uint8_t* p) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    // Index of the first unequal byte of two words read from memory that differ.
+    static int FirstDifference(uint64_t x, uint64_t y) {
+        if constexpr (std::endian::native == std::endian::little)
+            return std::countr_zero(x ^ y) >> 3;
+        else
+            return std::countl_zero(x ^ y) >> 3;
+    }
+    // A word read from memory as a number whose order is that of its bytes.
+    static uint64_t BigEndian(uint64_t x) {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(x);
+        else
+            return x;
+    }
+
     // First index from k (below kMaxMatch) at which a and b differ, or kMaxMatch.
     static int MatchFrom(const uint8_t* a, const uint8_t* b, int k) {
         for (;;) {
@@ -165,27 +185,36 @@ struct LzhEncoder {
         const uint8_t* key = ring + r;
         for (;;) {
             const uint8_t* other = ring + p;
+            // p's links are read while its string is compared: the side then only
+            // picks one of them.
+            const Node links = nodes[p];
             if (Search == LzhSearch::FullCompare) {
                 i = MatchFrom(key, other, 1);
                 if (i < kMaxMatch) right = key[i] >= other[i];
             } else {
-                // r and p agree with their parent up to i and s. i < s: r differs from p
-                // where it differs from the parent, on the same side. i > s: r differs from
-                // p at s, on the side of the parent, so the other way than p went. Only for
-                // i == s do the strings themselves tell.
-                if (i == s) {
-                    i = Compare(key, other, i, right);
+                // r and p agree with their parent up to i and s, so with each other up
+                // to the shorter; unless i == s they differ right there. Eight bytes
+                // from there settle nearly every step: the first unequal byte gives the
+                // length, and the words read big-endian give the side.
+                const int k = std::min(i, s);
+                const uint64_t x = LoadWord(key + k);
+                const uint64_t y = LoadWord(other + k);
+                if (x == y) [[unlikely]] {
+                    i = k + 8 < kMaxMatch ? Compare(key, other, k + 8, right) : kMaxMatch;
                 } else {
-                    right ^= i > s;
-                    i = std::min(i, s);
+                    i = k + FirstDifference(x, y);
+                    i = i < kMaxMatch ? i : kMaxMatch;
+                    right = BigEndian(x) > BigEndian(y);
                 }
             }
             // Longest match, the nearest among equals: the largest of length * 4096 +
             // (4095 - distance), a maximum that needs no hard-to-predict branch.
             best = std::max(best, i << kRingBits | ((p - r) & (kRingSize - 1)));
             if (i >= kMaxMatch) break;
-            const int child = nodes[p].kids[right];
-            s = nodes[p].kidSame[right];
+            // A mask rather than a choice, so that no branch waits on the side.
+            const int side = -static_cast<int>(right);
+            const int child = links.kids[0] ^ ((links.kids[0] ^ links.kids[1]) & side);
+            s = links.kidSame[0] ^ ((links.kidSame[0] ^ links.kidSame[1]) & side);
             if (child == kNil) {
                 nodes[p].kids[right] = static_cast<int16_t>(r);
                 nodes[p].kidSame[right] = static_cast<uint8_t>(i);

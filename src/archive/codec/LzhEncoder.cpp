@@ -32,24 +32,22 @@ struct LzhEncoder {
     uint8_t ring[kRingSize + kMaxMatch + 8];
     // A node's links in 8 bytes: its children, the prefix length each child shares
     // with it, and its parent. A step of the search reads the next node and the length
-    // it needs to skip comparing from one place. A child of a root shares 1 (its first
-    // byte) and keeps it nowhere. The children sit side by side, so the side is an
-    // index rather than a branch.
+    // it needs to skip comparing from one place. The children sit side by side, so the
+    // side is an index rather than a branch. The roots are nodes too, with their tree
+    // as left child sharing 1 (its first byte), so that no step asks whether its
+    // parent is a root.
     struct Node {
         int16_t kids[2];
         uint8_t kidSame[2];
         int16_t parent;
     };
-    Node nodes[kRingSize + 1];  // kNil's entry takes writes meant for no node
-    int16_t roots[kRootCount];  // each root has one child, its tree
+    Node nodes[kFirstRoot + kRootCount];  // kNil's entry takes writes meant for no node
     int matchPosition = 0;
     int matchLength = 0;
     uint16_t putBuffer = 0;
     unsigned putCount = 0;
 
     explicit LzhEncoder(TCodecState& s) : st(s) {}
-
-    static bool IsRoot(int node) { return node > kNil; }
 
     int RootOf(int r) const {
         const unsigned x = ring[r + 1] ^ ring[r + 2];
@@ -58,20 +56,13 @@ struct LzhEncoder {
     }
 
     void InitTrees() {
-        for (auto& root : roots) root = kNil;
-        for (auto& node : nodes) node = Node{{kNil, kNil}, {0, 0}, kNil};
+        for (auto& node : nodes) node = Node{{kNil, kNil}, {1, 1}, kNil};
     }
 
     int16_t& Kid(int n, int side) { return nodes[n].kids[side]; }
     int16_t& Parent(int n) { return nodes[n].parent; }
     // The side of par on which its child n hangs.
     int SideOf(int par, int n) const { return nodes[par].kids[1] == n; }
-    // Prefix length node n shares with its parent.
-    int SameOf(int n) const {
-        const int par = nodes[n].parent;
-        return IsRoot(par) ? 1 : nodes[par].kidSame[SideOf(par, n)];
-    }
-
     // First index from `start` at which the strings of node and its parent differ.
     // Any index up to which both are known to agree may serve as the start.
     int SharedPrefix(int start, int par, int node) const {
@@ -84,7 +75,7 @@ struct LzhEncoder {
         std::memcpy(&x, p, 8);
         return x;
     }
-    // Index of the first unequal byte of two words read from memory that differ.
+    // Index of the first unequal byte of two words read from memory, or 8.
     static int FirstDifference(uint64_t x, uint64_t y) {
         if constexpr (std::endian::native == std::endian::little)
             return std::countr_zero(x ^ y) >> 3;
@@ -117,36 +108,10 @@ struct LzhEncoder {
         }
     }
 
-    // MatchFrom that also tells on which side of b the string a goes: its first
-    // differing byte is taken from the words already loaded, not read again.
-    static int Compare(const uint8_t* a, const uint8_t* b, int k, bool& right) {
-        for (;;) {
-            uint64_t x, y;
-            std::memcpy(&x, a + k, 8);
-            std::memcpy(&y, b + k, 8);
-            if (x != y) {
-                unsigned shift;
-                if constexpr (std::endian::native == std::endian::little)
-                    shift = static_cast<unsigned>(std::countr_zero(x ^ y)) & ~7u;
-                else
-                    shift = 56 - (static_cast<unsigned>(std::countl_zero(x ^ y)) & ~7u);
-                right = ((x >> shift) & 0xFF) >= ((y >> shift) & 0xFF);
-                k += static_cast<int>(shift >> 3);
-                return k < kMaxMatch ? k : kMaxMatch;
-            }
-            k += 8;
-            if (k >= kMaxMatch) return kMaxMatch;
-        }
-    }
-
     // Hangs n (or no node) on par's side `side`, sharing `same` with it.
     void Link(int par, int side, int n, int same) {
-        if (IsRoot(par)) {
-            roots[par - kFirstRoot] = static_cast<int16_t>(n);
-        } else {
-            nodes[par].kids[side] = static_cast<int16_t>(n);
-            nodes[par].kidSame[side] = static_cast<uint8_t>(same);
-        }
+        nodes[par].kids[side] = static_cast<int16_t>(n);
+        nodes[par].kidSame[side] = static_cast<uint8_t>(same);
         nodes[n].parent = static_cast<int16_t>(par);
     }
 
@@ -171,50 +136,16 @@ struct LzhEncoder {
     void InsertString(int r) {
         Kid(r, 0) = Kid(r, 1) = kNil;
         int best = (kMinMatch << kRingBits) - 1;  // below any match
-        const int root = RootOf(r);
-        int p = roots[root - kFirstRoot];
-        if (p == kNil) {
-            roots[root - kFirstRoot] = static_cast<int16_t>(r);
-            Parent(r) = static_cast<int16_t>(root);
-            SetMatch(best);
-            return;
-        }
-        bool right = true;
+        int p = RootOf(r);
+        bool right = false;  // the tree hangs left of its root
         int i = 1;
-        int s = 1;  // the root's child shares its first byte
         const uint8_t* key = ring + r;
         for (;;) {
-            const uint8_t* other = ring + p;
-            // p's links are read while its string is compared: the side then only
-            // picks one of them.
-            const Node links = nodes[p];
-            if (Search == LzhSearch::FullCompare) {
-                i = MatchFrom(key, other, 1);
-                if (i < kMaxMatch) right = key[i] >= other[i];
-            } else {
-                // r and p agree with their parent up to i and s, so with each other up
-                // to the shorter; unless i == s they differ right there. Eight bytes
-                // from there settle nearly every step: the first unequal byte gives the
-                // length, and the words read big-endian give the side.
-                const int k = std::min(i, s);
-                const uint64_t x = LoadWord(key + k);
-                const uint64_t y = LoadWord(other + k);
-                if (x == y) [[unlikely]] {
-                    i = k + 8 < kMaxMatch ? Compare(key, other, k + 8, right) : kMaxMatch;
-                } else {
-                    i = k + FirstDifference(x, y);
-                    i = i < kMaxMatch ? i : kMaxMatch;
-                    right = BigEndian(x) > BigEndian(y);
-                }
-            }
-            // Longest match, the nearest among equals: the largest of length * 4096 +
-            // (4095 - distance), a maximum that needs no hard-to-predict branch.
-            best = std::max(best, i << kRingBits | ((p - r) & (kRingSize - 1)));
-            if (i >= kMaxMatch) break;
             // A mask rather than a choice, so that no branch waits on the side.
+            const Node& links = nodes[p];
             const int side = -static_cast<int>(right);
             const int child = links.kids[0] ^ ((links.kids[0] ^ links.kids[1]) & side);
-            s = links.kidSame[0] ^ ((links.kidSame[0] ^ links.kidSame[1]) & side);
+            const int s = links.kidSame[0] ^ ((links.kidSame[0] ^ links.kidSame[1]) & side);
             if (child == kNil) {
                 nodes[p].kids[right] = static_cast<int16_t>(r);
                 nodes[p].kidSame[right] = static_cast<uint8_t>(i);
@@ -223,6 +154,33 @@ struct LzhEncoder {
                 return;
             }
             p = child;
+            const uint8_t* other = ring + p;
+            if (Search == LzhSearch::FullCompare) {
+                i = MatchFrom(key, other, 1);
+                if (i < kMaxMatch) right = key[i] >= other[i];
+            } else {
+                // r and p agree with their parent up to i and s, so with each other up
+                // to the shorter; unless i == s they differ right there. Eight bytes
+                // from there settle nearly every step: the first unequal byte gives the
+                // length, and the words read big-endian give the side.
+                int k = std::min(i, s);
+                uint64_t x = LoadWord(key + k);
+                uint64_t y = LoadWord(other + k);
+                while (x == y) [[unlikely]] {
+                    k += 8;
+                    if (k >= kMaxMatch) break;
+                    x = LoadWord(key + k);
+                    y = LoadWord(other + k);
+                }
+                // Equal words (all 60 bytes agree) count 8 more, past the end.
+                i = k + FirstDifference(x, y);
+                i = i < kMaxMatch ? i : kMaxMatch;
+                right = BigEndian(x) > BigEndian(y);
+            }
+            // Longest match, the nearest among equals: the largest of length * 4096 +
+            // (4095 - distance), a maximum that needs no hard-to-predict branch.
+            best = std::max(best, i << kRingBits | ((p - r) & (kRingSize - 1)));
+            if (i >= kMaxMatch) break;
         }
         SetMatch(best);
         // p's string equals r's in all 60 bytes: r takes p's place, and with it the
@@ -231,10 +189,7 @@ struct LzhEncoder {
         Parent(Kid(p, 0)) = static_cast<int16_t>(r);
         Parent(Kid(p, 1)) = static_cast<int16_t>(r);
         const int par = Parent(p);
-        if (IsRoot(par))
-            roots[par - kFirstRoot] = static_cast<int16_t>(r);
-        else
-            Kid(par, SideOf(par, p)) = static_cast<int16_t>(r);
+        Kid(par, SideOf(par, p)) = static_cast<int16_t>(r);
         Parent(p) = kNil;
     }
 
@@ -244,8 +199,8 @@ struct LzhEncoder {
     void DeleteString(int p) {
         const int pp = Parent(p);
         if (pp == kNil) return;
-        const int pSide = IsRoot(pp) ? 0 : SideOf(pp, p);
-        const int a = IsRoot(pp) ? 1 : nodes[pp].kidSame[pSide];  // p with pp
+        const int pSide = SideOf(pp, p);
+        const int a = nodes[pp].kidSame[pSide];  // p with pp
         const int left = Kid(p, 0);
         const int right = Kid(p, 1);
         if (right == kNil || left == kNil) {
@@ -281,15 +236,10 @@ struct LzhEncoder {
         } else {
             b = nodes[p].kidSame[0];
         }
-        // q is next to p in order and pp lies beyond both, so q agrees with pp at least as
-        // far as the shorter of the two; only p's right side pins it exactly.
-        int same;
-        if (IsRoot(pp))
-            same = 1;
-        else if (pSide == 0)
-            same = std::min(a, b);
-        else
-            same = a < b ? a : SharedPrefix(std::min(a, b), pp, q);
+        // q is next to p in order and pp lies beyond both. Left of pp (a root's tree
+        // too), q < p < pp pins q's length with pp to the shorter of a and b; right of
+        // it, pp < q < p leaves it open when they are equal.
+        const int same = pSide == 0 || a < b ? std::min(a, b) : SharedPrefix(a, pp, q);
         Link(q, 1, right, std::min<int>(b, nodes[p].kidSame[1]));
         Link(pp, pSide, q, same);
         Parent(p) = kNil;

@@ -28,8 +28,8 @@ struct LzhEncoder {
     TCodecState& st;
     Model model;
     // 4096 ring bytes, then a mirror of the first 59 so a 60-byte compare never wraps.
-    // The last 8 bytes let comparisons read whole words past a string's 60th byte.
-    uint8_t ring[kRingSize + kMaxMatch + 8];
+    // The last 16 bytes let comparisons read two words past a string's 60th byte.
+    uint8_t ring[kRingSize + kMaxMatch + 16];
     // A node's links in 8 bytes: its children, the prefix length each child shares
     // with it, and its parent. A step of the search reads the next node and the length
     // it needs to skip comparing from one place. The children sit side by side, so the
@@ -163,9 +163,18 @@ struct LzhEncoder {
                 // to the shorter; unless i == s they differ right there. Eight bytes
                 // from there settle nearly every step: the first unequal byte gives the
                 // length, and the words read big-endian give the side.
+                // Sixteen bytes are read at once and the first unequal word picked
+                // without a branch: agreeing further is common in text, and a loop
+                // that often runs on is a branch often mispredicted.
                 int k = std::min(i, s);
                 uint64_t x = LoadWord(key + k);
                 uint64_t y = LoadWord(other + k);
+                const uint64_t x1 = LoadWord(key + k + 8);
+                const uint64_t y1 = LoadWord(other + k + 8);
+                const bool first = x != y;
+                x = first ? x : x1;
+                y = first ? y : y1;
+                k = first ? k : k + 8;
                 while (x == y) [[unlikely]] {
                     k += 8;
                     if (k >= kMaxMatch) break;

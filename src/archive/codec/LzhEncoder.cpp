@@ -90,6 +90,23 @@ struct LzhEncoder {
             return x;
     }
 
+    // child and s become child1 and s1 when hi > lo. The side is a coin toss to a
+    // branch predictor and the next step waits on it: a conditional move right after
+    // the comparison (compilers turn a plain choice into a branch here).
+    static void TakeRightIf(uint64_t hi, uint64_t lo, unsigned& child, unsigned& s, unsigned child1,
+                            unsigned s1) {
+#if defined(__GNUC__) && defined(__x86_64__)
+        asm("cmp %[lo], %[hi]\n\tcmova %[c1], %[c]\n\tcmova %[s1], %[s]"
+            : [c] "+r"(child), [s] "+r"(s)
+            : [hi] "r"(hi), [lo] "r"(lo), [c1] "r"(child1), [s1] "r"(s1)
+            : "cc");
+#else
+        const unsigned mask = 0u - static_cast<unsigned>(hi > lo);
+        child ^= (child ^ child1) & mask;
+        s ^= (s ^ s1) & mask;
+#endif
+    }
+
     // First index from k (below kMaxMatch) at which a and b differ, or kMaxMatch.
     static int MatchFrom(const uint8_t* a, const uint8_t* b, int k) {
         for (;;) {
@@ -136,17 +153,18 @@ struct LzhEncoder {
     void InsertString(int r) {
         Kid(r, 0) = Kid(r, 1) = kNil;
         int best = (kMinMatch << kRingBits) - 1;  // below any match
-        int p = RootOf(r);
-        bool right = false;  // the tree hangs left of its root
-        int i = 1;
+        unsigned p = static_cast<unsigned>(RootOf(r));
+        // The side to go from p: right when hi > lo (the tree hangs left of its root).
+        uint64_t hi = 0;
+        uint64_t lo = 0;
+        unsigned i = 1;
         const uint8_t* key = ring + r;
         for (;;) {
-            // A mask rather than a choice, so that no branch waits on the side.
-            const Node& links = nodes[p];
-            const int side = -static_cast<int>(right);
-            const int child = links.kids[0] ^ ((links.kids[0] ^ links.kids[1]) & side);
-            const int s = links.kidSame[0] ^ ((links.kidSame[0] ^ links.kidSame[1]) & side);
+            unsigned child = static_cast<uint16_t>(nodes[p].kids[0]);
+            unsigned s = nodes[p].kidSame[0];
+            TakeRightIf(hi, lo, child, s, static_cast<uint16_t>(nodes[p].kids[1]), nodes[p].kidSame[1]);
             if (child == kNil) {
+                const int right = hi > lo;
                 nodes[p].kids[right] = static_cast<int16_t>(r);
                 nodes[p].kidSame[right] = static_cast<uint8_t>(i);
                 Parent(r) = static_cast<int16_t>(p);
@@ -156,17 +174,15 @@ struct LzhEncoder {
             p = child;
             const uint8_t* other = ring + p;
             if (Search == LzhSearch::FullCompare) {
-                i = MatchFrom(key, other, 1);
-                if (i < kMaxMatch) right = key[i] >= other[i];
+                i = static_cast<unsigned>(MatchFrom(key, other, 1));
+                hi = i < kMaxMatch ? key[i] : 0;
+                lo = i < kMaxMatch ? other[i] : 0;
             } else {
                 // r and p agree with their parent up to i and s, so with each other up
-                // to the shorter; unless i == s they differ right there. Eight bytes
+                // to the shorter; unless i == s they differ right there. Sixteen bytes
                 // from there settle nearly every step: the first unequal byte gives the
                 // length, and the words read big-endian give the side.
-                // Sixteen bytes are read at once and the first unequal word picked
-                // without a branch: agreeing further is common in text, and a loop
-                // that often runs on is a branch often mispredicted.
-                int k = std::min(i, s);
+                unsigned k = std::min(i, s);
                 uint64_t x = LoadWord(key + k);
                 uint64_t y = LoadWord(other + k);
                 const uint64_t x1 = LoadWord(key + k + 8);
@@ -182,14 +198,17 @@ struct LzhEncoder {
                     y = LoadWord(other + k);
                 }
                 // Equal words (all 60 bytes agree) count 8 more, past the end.
-                i = k + FirstDifference(x, y);
-                i = i < kMaxMatch ? i : kMaxMatch;
-                right = BigEndian(x) > BigEndian(y);
+                i = k + static_cast<unsigned>(FirstDifference(x, y));
+                hi = BigEndian(x);
+                lo = BigEndian(y);
             }
             // Longest match, the nearest among equals: the largest of length * 4096 +
             // (4095 - distance), a maximum that needs no hard-to-predict branch.
-            best = std::max(best, i << kRingBits | ((p - r) & (kRingSize - 1)));
-            if (i >= kMaxMatch) break;
+            if (i >= kMaxMatch) {
+                best = std::max(best, static_cast<int>(kMaxMatch << kRingBits | ((p - r) & (kRingSize - 1))));
+                break;
+            }
+            best = std::max(best, static_cast<int>(i << kRingBits | ((p - r) & (kRingSize - 1))));
         }
         SetMatch(best);
         // p's string equals r's in all 60 bytes: r takes p's place, and with it the

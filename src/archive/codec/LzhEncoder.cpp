@@ -37,9 +37,9 @@ struct LzhEncoder {
     // as left child sharing 1 (its first byte), so that no step asks whether its
     // parent is a root.
     struct Node {
-        int16_t kids[2];
-        uint8_t kidSame[2];
-        int16_t parent;
+        int16_t Kids[2];
+        uint8_t KidSame[2];
+        int16_t Parent;
     };
     Node nodes[kFirstRoot + kRootCount];  // kNil's entry takes writes meant for no node
     int matchPosition = 0;
@@ -59,10 +59,10 @@ struct LzhEncoder {
         for (auto& node : nodes) node = Node{{kNil, kNil}, {1, 1}, kNil};
     }
 
-    int16_t& Kid(int n, int side) { return nodes[n].kids[side]; }
-    int16_t& Parent(int n) { return nodes[n].parent; }
+    int16_t& Kid(int n, int side) { return nodes[n].Kids[side]; }
+    int16_t& Parent(int n) { return nodes[n].Parent; }
     // The side of par on which its child n hangs.
-    int SideOf(int par, int n) const { return nodes[par].kids[1] == n; }
+    int SideOf(int par, int n) const { return nodes[par].Kids[1] == n; }
     // First index from `start` at which the strings of node and its parent differ.
     // Any index up to which both are known to agree may serve as the start.
     int SharedPrefix(int start, int par, int node) const {
@@ -127,9 +127,9 @@ struct LzhEncoder {
 
     // Hangs n (or no node) on par's side `side`, sharing `same` with it.
     void Link(int par, int side, int n, int same) {
-        nodes[par].kids[side] = static_cast<int16_t>(n);
-        nodes[par].kidSame[side] = static_cast<uint8_t>(same);
-        nodes[n].parent = static_cast<int16_t>(par);
+        nodes[par].Kids[side] = static_cast<int16_t>(n);
+        nodes[par].KidSame[side] = static_cast<uint8_t>(same);
+        nodes[n].Parent = static_cast<int16_t>(par);
     }
 
     // What child, which shared `b` with p (p sharing `a` with its parent), shares with
@@ -160,13 +160,13 @@ struct LzhEncoder {
         unsigned i = 1;
         const uint8_t* key = ring + r;
         for (;;) {
-            unsigned child = static_cast<uint16_t>(nodes[p].kids[0]);
-            unsigned s = nodes[p].kidSame[0];
-            TakeRightIf(hi, lo, child, s, static_cast<uint16_t>(nodes[p].kids[1]), nodes[p].kidSame[1]);
+            unsigned child = static_cast<uint16_t>(nodes[p].Kids[0]);
+            unsigned s = nodes[p].KidSame[0];
+            TakeRightIf(hi, lo, child, s, static_cast<uint16_t>(nodes[p].Kids[1]), nodes[p].KidSame[1]);
             if (child == kNil) {
                 const int right = hi > lo;
-                nodes[p].kids[right] = static_cast<int16_t>(r);
-                nodes[p].kidSame[right] = static_cast<uint8_t>(i);
+                nodes[p].Kids[right] = static_cast<int16_t>(r);
+                nodes[p].KidSame[right] = static_cast<uint8_t>(i);
                 Parent(r) = static_cast<int16_t>(p);
                 SetMatch(best);
                 return;
@@ -228,13 +228,13 @@ struct LzhEncoder {
         const int pp = Parent(p);
         if (pp == kNil) return;
         const int pSide = SideOf(pp, p);
-        const int a = nodes[pp].kidSame[pSide];  // p with pp
+        const int a = nodes[pp].KidSame[pSide];  // p with pp
         const int left = Kid(p, 0);
         const int right = Kid(p, 1);
         if (right == kNil || left == kNil) {
             const int side = right == kNil ? 0 : 1;
             const int q = side ? right : left;
-            const int same = q == kNil ? 0 : AdoptedSame(pp, a, nodes[p].kidSame[side], q);
+            const int same = q == kNil ? 0 : AdoptedSame(pp, a, nodes[p].KidSame[side], q);
             Link(pp, pSide, q, same);
             Parent(p) = kNil;
             return;
@@ -247,28 +247,28 @@ struct LzhEncoder {
             int qp;
             do {
                 qp = q;
-                const int k = nodes[q].kidSame[1];
+                const int k = nodes[q].KidSame[1];
                 if (k < lq) lq = k;
                 q = Kid(q, 1);
             } while (Kid(q, 1) != kNil);
             // left < q < p: p shares with left the shorter of lq and b, so b is known
             // unless the two are equal.
-            const int pl = nodes[p].kidSame[0];
+            const int pl = nodes[p].KidSame[0];
             b = lq > pl ? pl : MatchFrom(ring + q, ring + p, pl);
             // q's left subtree takes q's place below qp.
             const int c = Kid(q, 0);
-            const int qpq = nodes[qp].kidSame[1];  // q with qp
-            const int same = c == kNil ? 0 : AdoptedSame(qp, qpq, nodes[q].kidSame[0], c);
+            const int qpq = nodes[qp].KidSame[1];  // q with qp
+            const int same = c == kNil ? 0 : AdoptedSame(qp, qpq, nodes[q].KidSame[0], c);
             Link(qp, 1, c, same);
             Link(q, 0, left, lq);
         } else {
-            b = nodes[p].kidSame[0];
+            b = nodes[p].KidSame[0];
         }
         // q is next to p in order and pp lies beyond both. Left of pp (a root's tree
         // too), q < p < pp pins q's length with pp to the shorter of a and b; right of
         // it, pp < q < p leaves it open when they are equal.
         const int same = pSide == 0 || a < b ? std::min(a, b) : SharedPrefix(a, pp, q);
-        Link(q, 1, right, std::min<int>(b, nodes[p].kidSame[1]));
+        Link(q, 1, right, std::min<int>(b, nodes[p].KidSame[1]));
         Link(pp, pSide, q, same);
         Parent(p) = kNil;
     }

@@ -177,19 +177,6 @@ TEST(CodecRun, ShortWriteRaisesWriteError) {
     EXPECT_EQ(dst.Bytes().size(), 10000u);
 }
 
-// Takes every byte and keeps only their count.
-class CountingSink : public Stream {
-public:
-    int64_t written = 0;
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t n) override {
-        written += n;
-        return n;
-    }
-    int64_t Seek(int64_t, SeekOrigin) override { return written; }
-    int64_t Size() override { return written; }
-};
-
 // An LH5 block of `symbols` equal matches of `len` bytes, each copying spaces from 4097
 // bytes back (a position code of 13 significant bits alone, then 12 zero bits).
 Bytes MatchOnlyBlock(uint16_t symbols, unsigned len) {
@@ -216,7 +203,7 @@ TEST(CodecRun, LargestEntryCountsWithoutOverflow) {
     ASSERT_EQ(int64_t{128} * 65535 * 256 + 217 * 151, kLargest);
 
     MemoryStream src(std::move(coded));
-    CountingSink sink;
+    test::CountingSink sink;
     const CodecResult r =
         RunMethod(CodecDirection::Expand, kMethodLh5, sink, src, static_cast<int32_t>(src.Size()), kLargest);
     EXPECT_EQ(sink.written, kLargest);

@@ -9,6 +9,7 @@
 #include "app/Setup.h"
 #include "base/InstallContract.h"
 #include "base/StringList.h"
+#include "sys/Directory.h"
 #include "win/Application.h"
 #include "win/FileCtrl.h"
 
@@ -19,11 +20,6 @@ namespace {
 // The log is open only while a run writes it; a run stopped by an error leaves
 // the file with the lines written so far.
 std::unique_ptr<TInstallLogWriter> LogFile;
-
-bool FileExists(const std::string& path) {
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::string UpperCase(std::string s) {
     for (char& c : s)
@@ -58,11 +54,11 @@ void TfrmSetup::InstallFiles() {
     for (size_t i = 0; i < FileList->Count(); ++i) {
         const std::string& name = (*FileList)[i];
         // A site list the user already has is neither replaced nor backed up.
-        if (UpperCase(name) == "SITES.INI" && FileExists(InstallDir + "sites.ini")) {
+        if (UpperCase(name) == "SITES.INI" && sys::FileExists(InstallDir + "sites.ini")) {
             sitesIndex = static_cast<int>(i);
             continue;
         }
-        if (DoBackup && FileExists(InstallDir + name))
+        if (DoBackup && sys::FileExists(InstallDir + name))
             ::MoveFileExA((InstallDir + name).c_str(), (backupDir + name).c_str(), MOVEFILE_REPLACE_EXISTING);
     }
     if (sitesIndex != -1) FileList->Delete(static_cast<size_t>(sitesIndex));

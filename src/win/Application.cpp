@@ -12,9 +12,13 @@ namespace {
 constexpr DWORD kSettleMs = 150;
 
 LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    // The task bar button's Close goes to the main form like any other close (whose
-    // own window procedure deals with what its handlers raise).
-    if ((msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) || msg == WM_CLOSE) {
+    // The task bar button's Close goes to the main form like any other close. Close
+    // only sends WM_CLOSE: what the form's handlers raise ends in its own procedure.
+    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
+        if (TForm* f = Application.MainForm()) f->Close();
+        return 0;
+    }
+    if (msg == WM_CLOSE) {
         if (TForm* f = Application.MainForm()) f->Close();
         return 0;
     }

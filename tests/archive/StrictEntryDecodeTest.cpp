@@ -15,18 +15,6 @@ namespace {
 
 using test::Bytes;
 
-// Counts what it is given and keeps nothing: a bomb must not cost memory here.
-class CountingSink : public Stream {
-public:
-    int64_t written = 0;
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override {
-        written += count;
-        return count;
-    }
-    int64_t Seek(int64_t, SeekOrigin) override { return written; }
-    int64_t Size() override { return written; }
-};
 
 // Text with runs, so that every method makes it smaller.
 Bytes Plain(size_t n) {
@@ -61,14 +49,14 @@ std::string Decode(const Case& c, int64_t* written = nullptr, int64_t* left = nu
     e.Checksum = c.checksum;
     e.Lock = c.lock;
     TCodecState codec;
-    CountingSink sink;
+    CountingStream sink;
     std::string result;
     try {
         DecodeEntryStrict(codec, s, e, c.key, sink);
     } catch (const std::exception& ex) {
         result = ex.what();
     }
-    if (written) *written = sink.written;
+    if (written) *written = sink.Size();
     if (left) *left = static_cast<int64_t>(archive.size()) - s.Position();
     return result;
 }

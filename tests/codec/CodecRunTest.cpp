@@ -189,18 +189,6 @@ TEST(CodecRun, ShortWriteRaisesWriteError) {
     EXPECT_EQ(dst.Bytes().size(), 10000u);
 }
 
-// Takes every byte and keeps only their count.
-class CountingSink : public Stream {
-public:
-    int64_t written = 0;
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t n) override {
-        written += n;
-        return n;
-    }
-    int64_t Seek(int64_t, SeekOrigin) override { return written; }
-    int64_t Size() override { return written; }
-};
 
 // An LH5 block of `symbols` equal matches of `len` bytes, each copying spaces from 4097
 // bytes back (a position code of 13 significant bits alone, then 12 zero bits).
@@ -228,12 +216,12 @@ TEST(CodecRun, LargestEntryCountsWithoutOverflow) {
     ASSERT_EQ(int64_t{128} * 65535 * 256 + 217 * 151, kLargest);
 
     MemoryStream src(std::move(coded));
-    CountingSink sink;
+    CountingStream sink;
     TCodecState st;
     uint32_t sum = 0;
     const int32_t returned = ProcessStream(st, sink, src, static_cast<int32_t>(src.Size()), kLargest, kMethodLh5,
                                            sum, kExpand, false, nullptr, 0);
-    EXPECT_EQ(sink.written, kLargest);
+    EXPECT_EQ(sink.Size(), kLargest);
     EXPECT_EQ(src.Position(), src.Size());
     EXPECT_EQ(sum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
     EXPECT_EQ(returned, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";

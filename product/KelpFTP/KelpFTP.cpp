@@ -9,7 +9,9 @@ namespace {
 constexpr char kClassName[] = "KelpFTPMain";
 constexpr char kTitle[] = "KelpFTP 2.61";
 
-std::string g_commandTail;  // what the shell passed, shown in the window
+// What the window shows, made before the first message: nothing in the window
+// procedure allocates, so nothing there can raise.
+std::string g_shown;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -20,8 +22,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             GetClientRect(hwnd, &r);
             SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
-            std::string text = g_commandTail.empty() ? std::string("Not connected.") : "Site: " + g_commandTail;
-            DrawTextA(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            DrawTextA(dc, g_shown.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             EndPaint(hwnd, &ps);
             return 0;
         }
@@ -35,7 +36,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
-    g_commandTail = commandLine ? commandLine : "";
+    // What the shell passed: the site or URL.
+    g_shown = commandLine && *commandLine ? std::string("Site: ") + commandLine : "Not connected.";
     WNDCLASSA wc{};
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "PathName.h"
-#include "SystemError.h"
+#include "sys/SystemError.h"
 
 namespace kelp {
 
@@ -19,7 +19,8 @@ bool IsInUse(DWORD e) {
 TRemoveResult ScheduleAtRestart(const std::string& path) {
     if (::MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return {TRemoveOutcome::Scheduled, ""};
     DWORD e = ::GetLastError();
-    std::string why = "in use, and it could not be scheduled for removal at restart: " + SystemMessage(e);
+    std::string why =
+        "in use, and it could not be scheduled for removal at restart: " + sys::SystemErrorText(e);
     if (e == ERROR_ACCESS_DENIED) why += " Scheduling needs administrator rights.";
     return {TRemoveOutcome::Left, why};
 }
@@ -29,7 +30,7 @@ TRemoveResult RemoveOneFile(const std::string& path) {
     if (attrs == INVALID_FILE_ATTRIBUTES) {
         DWORD e = ::GetLastError();
         if (IsMissing(e)) return {TRemoveOutcome::Missing, ""};
-        return {TRemoveOutcome::Left, SystemMessage(e)};
+        return {TRemoveOutcome::Left, sys::SystemErrorText(e)};
     }
     if (attrs & FILE_ATTRIBUTE_DIRECTORY) return {TRemoveOutcome::Left, "it is a folder, not a file"};
     if (attrs & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
@@ -37,7 +38,7 @@ TRemoveResult RemoveOneFile(const std::string& path) {
     DWORD e = ::GetLastError();
     if (IsMissing(e)) return {TRemoveOutcome::Missing, ""};
     if (IsInUse(e)) return ScheduleAtRestart(path);
-    return {TRemoveOutcome::Left, SystemMessage(e)};
+    return {TRemoveOutcome::Left, sys::SystemErrorText(e)};
 }
 
 TRemoveResult RemoveEmptyFolder(const std::string& path) {
@@ -48,7 +49,7 @@ TRemoveResult RemoveEmptyFolder(const std::string& path) {
     DWORD e = ::GetLastError();
     if (IsMissing(e)) return {TRemoveOutcome::Missing, ""};
     if (e == ERROR_DIR_NOT_EMPTY) return {TRemoveOutcome::Left, "it still holds files the installation did not make"};
-    return {TRemoveOutcome::Left, SystemMessage(e)};
+    return {TRemoveOutcome::Left, sys::SystemErrorText(e)};
 }
 
 bool PassesThroughLink(const std::string& path, const std::string& root) {

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "SystemError.h"
 #include "UninstallError.h"
-#include "Win32Handle.h"
 #include "base/InstallContract.h"
+#include "sys/Handle.h"
+#include "sys/SystemError.h"
 
 namespace kelp {
 
@@ -54,11 +54,11 @@ TParsedInstallLog ParseInstallLog(const std::string& text) {
 
 TParsedInstallLog ReadInstallLog(const std::string& path) {
     auto fail = [&](DWORD code) {
-        return ELogUnreadable("The installation log \"" + path + "\" cannot be read: " + SystemMessage(code) +
-                              " Nothing was removed.");
+        return ELogUnreadable("The installation log \"" + path + "\" cannot be read: " +
+                              sys::SystemErrorText(code) + " Nothing was removed.");
     };
-    THandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const sys::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) throw fail(::GetLastError());
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size)) throw fail(::GetLastError());

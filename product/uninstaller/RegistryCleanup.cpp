@@ -7,7 +7,7 @@
 #include "CommandLine.h"
 #include "PathName.h"
 #include "RegistryRead.h"
-#include "SystemError.h"
+#include "sys/SystemError.h"
 
 namespace kelp {
 
@@ -24,7 +24,7 @@ TRemoveResult RemoveOwnedKeyIn(REGSAM view, const std::string& key, const std::s
     LONG rc = ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), view, 0);
     if (rc == ERROR_SUCCESS) return {TRemoveOutcome::Removed, ""};
     if (rc == ERROR_FILE_NOT_FOUND) return {TRemoveOutcome::Missing, ""};
-    std::string why = SystemMessage(static_cast<DWORD>(rc));
+    std::string why = sys::SystemErrorText(static_cast<DWORD>(rc));
     if (rc == ERROR_ACCESS_DENIED) why += " Removing it needs administrator rights.";
     return {TRemoveOutcome::Left, why};
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/Registry.h"
+#include "sys/RegistryValue.h"
 
 namespace kelp {
 
@@ -14,15 +14,13 @@ std::string WindowsDirectory() {
 
 std::vector<std::string> ShortcutFolders() {
     std::vector<std::string> folders;
-    TRegistry reg(HKEY_CURRENT_USER, KEY_READ);
-    if (!reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders")) return folders;
+    const sys::RegKey key = sys::OpenRegKey(
+        HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", KEY_READ);
+    if (!key) return folders;
     for (const char* name : {"Programs", "SendTo", "Desktop"}) {
-        try {
-            std::string path = reg.ReadString(name);
-            if (!path.empty()) folders.push_back(path);
-        } catch (const std::exception&) {
-            // A value of another type is no folder we can trust.
-        }
+        // A value of another type is no folder we can trust.
+        sys::RegString path = sys::ReadRegString(key.Get(), name);
+        if (path.Status == sys::RegValueStatus::Found && !path.Text.empty()) folders.push_back(std::move(path.Text));
     }
     return folders;
 }

@@ -1,47 +1,29 @@
 #include "app/InstallLog.h"
 
 #include "base/Exception.h"
+#include "sys/SystemError.h"
 
 namespace kelp {
 
-namespace {
-
-std::string SystemMessage(DWORD code) {
-    char buf[512] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buf,
-                             sizeof buf, nullptr);
-    std::string s(buf, n);
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '.')) s.pop_back();
-    return s.empty() ? "error " + std::to_string(code) : s;
-}
-
-}  // namespace
-
 TInstallLogWriter::TInstallLogWriter(const std::string& path) : path_(path) {
-    file_ = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE)
-        throw EInOutError("Cannot create file " + path + ". " + SystemMessage(::GetLastError()));
-}
-
-TInstallLogWriter::~TInstallLogWriter() {
-    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+    file_.Reset(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) throw EInOutError("Cannot create file " + path + ". " + sys::SystemErrorText(::GetLastError()));
 }
 
 void TInstallLogWriter::WriteLine(const std::string& line) {
     const std::string text = line + "\r\n";
     DWORD written = 0;
-    if (file_ == INVALID_HANDLE_VALUE ||
-        !::WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+    if (!file_ || !::WriteFile(file_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
         written != text.size())
-        throw EInOutError("Cannot write to " + path_ + ". " + SystemMessage(::GetLastError()));
+        throw EInOutError("Cannot write to " + path_ + ". " + sys::SystemErrorText(::GetLastError()));
 }
 
 void TInstallLogWriter::Close() {
-    if (file_ == INVALID_HANDLE_VALUE) return;
-    const BOOL ok = ::CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-    if (!ok) throw EInOutError("Cannot write to " + path_ + ". " + SystemMessage(::GetLastError()));
+    if (!file_) return;
+    // Closed here rather than by the owner: a failure to flush must be told.
+    if (!::CloseHandle(file_.Release()))
+        throw EInOutError("Cannot write to " + path_ + ". " + sys::SystemErrorText(::GetLastError()));
 }
 
 std::string LogDateTime(const SYSTEMTIME& t) {

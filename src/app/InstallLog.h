@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/InstallContract.h"
+#include "sys/Handle.h"
 
 namespace kelp {
 
@@ -14,7 +15,6 @@ class TInstallLogWriter {
 public:
     // Creates the file anew (replacing one of that name); others may read it meanwhile.
     explicit TInstallLogWriter(const std::string& path);
-    ~TInstallLogWriter();
     TInstallLogWriter(const TInstallLogWriter&) = delete;
     TInstallLogWriter& operator=(const TInstallLogWriter&) = delete;
 
@@ -25,7 +25,7 @@ public:
 
 private:
     std::string path_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    sys::UniqueHandle file_;
 };
 
 // The user's short date, a blank and the long time; the time is left out at midnight.

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include "archive/FileSystem.h"
+#include "sys/Handle.h"
+#include "sys/SystemError.h"
 
 namespace kelp::fs {
 
@@ -10,18 +12,17 @@ namespace {
 class Win32File : public FileStream {
 public:
     explicit Win32File(HANDLE handle) : handle_(handle) {}
-    ~Win32File() override { Close(); }
 
     int32_t Read(void* buffer, int32_t count) override {
-        if (count <= 0 || handle_ == INVALID_HANDLE_VALUE) return 0;
+        if (count <= 0 || !handle_) return 0;
         DWORD done = 0;
-        if (!::ReadFile(handle_, buffer, static_cast<DWORD>(count), &done, nullptr)) return 0;
+        if (!::ReadFile(handle_.Get(), buffer, static_cast<DWORD>(count), &done, nullptr)) return 0;
         return static_cast<int32_t>(done);
     }
     int32_t Write(const void* buffer, int32_t count) override {
-        if (count <= 0 || handle_ == INVALID_HANDLE_VALUE) return 0;
+        if (count <= 0 || !handle_) return 0;
         DWORD done = 0;
-        if (!::WriteFile(handle_, buffer, static_cast<DWORD>(count), &done, nullptr)) return 0;
+        if (!::WriteFile(handle_.Get(), buffer, static_cast<DWORD>(count), &done, nullptr)) return 0;
         return static_cast<int32_t>(done);
     }
     int64_t Seek(int64_t offset, SeekOrigin origin) override {
@@ -30,29 +31,26 @@ public:
                                                              : FILE_END;
         LARGE_INTEGER distance, result;
         distance.QuadPart = offset;
-        if (::SetFilePointerEx(handle_, distance, &result, method)) return result.QuadPart;
+        if (::SetFilePointerEx(handle_.Get(), distance, &result, method)) return result.QuadPart;
         // A seek before the start fails and leaves the position where it was.
         distance.QuadPart = 0;
-        if (::SetFilePointerEx(handle_, distance, &result, FILE_CURRENT)) return result.QuadPart;
+        if (::SetFilePointerEx(handle_.Get(), distance, &result, FILE_CURRENT)) return result.QuadPart;
         return 0;
     }
     int64_t Size() override {
         LARGE_INTEGER size;
-        return ::GetFileSizeEx(handle_, &size) ? size.QuadPart : 0;
+        return ::GetFileSizeEx(handle_.Get(), &size) ? size.QuadPart : 0;
     }
-    void Close() override {
-        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
+    void Close() override { handle_.Reset(); }
     bool SetDosTime(uint32_t dosDateTime) override {
         FILETIME local, utc;
         if (!::DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local)) return false;
         if (!::LocalFileTimeToFileTime(&local, &utc)) return false;
-        return ::SetFileTime(handle_, nullptr, nullptr, &utc) != FALSE;
+        return ::SetFileTime(handle_.Get(), nullptr, nullptr, &utc) != FALSE;
     }
 
 private:
-    HANDLE handle_;
+    sys::UniqueHandle handle_;
 };
 
 bool QueryFileData(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
@@ -102,12 +100,9 @@ PathType GetPathType(const std::string& path) {
 
 bool SameFile(const std::string& a, const std::string& b) {
     auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
-        const bool ok = ::GetFileInformationByHandle(h, &info) != FALSE;
-        ::CloseHandle(h);
-        return ok;
+        const sys::UniqueHandle h(::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return h && ::GetFileInformationByHandle(h.Get(), &info) != FALSE;
     };
     BY_HANDLE_FILE_INFORMATION ia, ib;
     if (!identify(a, ia) || !identify(b, ib)) return false;
@@ -164,17 +159,6 @@ bool MoveFileReplace(const std::string& from, const std::string& to) {
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
-std::string LastErrorText() {
-    const DWORD code = ::GetLastError();
-    char* text = nullptr;
-    const DWORD n = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string result = n && text ? std::string(text, n) : "System error " + std::to_string(code);
-    if (text) ::LocalFree(text);
-    while (!result.empty() && (result.back() == '\r' || result.back() == '\n' || result.back() == ' '))
-        result.pop_back();
-    return result;
-}
+std::string LastErrorText() { return sys::SystemErrorText(::GetLastError()); }
 
 }  // namespace kelp::fs

@@ -107,4 +107,27 @@ private:
     size_t pos_ = 0;
 };
 
+// Keeps nothing of what is written, only how far it reaches: for a trial run that
+// needs a size, a check that needs only a checksum, a test that must not hold a bomb.
+class CountingStream : public Stream {
+public:
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void*, int32_t count) override {
+        if (count <= 0) return 0;
+        pos_ += count;
+        if (pos_ > size_) size_ = pos_;
+        return count;
+    }
+    int64_t Seek(int64_t offset, SeekOrigin origin) override {
+        const int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? pos_ : size_;
+        pos_ = base + offset < 0 ? 0 : base + offset;
+        return pos_;
+    }
+    int64_t Size() override { return size_; }
+
+private:
+    int64_t pos_ = 0;
+    int64_t size_ = 0;
+};
+
 }  // namespace kelp

@@ -1,24 +1,9 @@
 #include "shell/Link.h"
 
-#include "archive/Archiver.h"
+#include "base/FilePath.h"
+#include "sys/Directory.h"
 
 namespace kelp {
-
-namespace {
-
-bool DirectoryExists(const std::string& path) {
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Creates a directory with its missing parents; false when any level fails.
-bool ForceDirectories(std::string dir) {
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (dir.size() < 3 || DirectoryExists(dir) || ExtractFilePath(dir) == dir) return true;
-    return ForceDirectories(ExtractFilePath(dir)) && ::CreateDirectoryA(dir.c_str(), nullptr) != FALSE;
-}
-
-}  // namespace
 
 std::string TLink::CreateLink() const {
     TLinkData data;
@@ -36,7 +21,7 @@ std::string TLink::CreateLink() const {
     data.WorkingDirectory = ExtractFilePath(FileName);
 
     // A folder that cannot be made shows up as a save that writes nothing.
-    if (!DirectoryExists(folder)) ForceDirectories(folder);
+    sys::MakeDirectories(folder);
 
     const std::string linkPath = folder + Description + ".lnk";
     WriteShellLink(linkPath, data);

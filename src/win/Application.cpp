@@ -12,7 +12,8 @@ namespace {
 constexpr DWORD kSettleMs = 150;
 
 LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    // The task bar button's Close goes to the main form like any other close.
+    // The task bar button's Close goes to the main form like any other close. Close
+    // only sends WM_CLOSE: what the form's handlers raise ends in its own procedure.
     if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) {
         if (TForm* f = Application.MainForm()) f->Close();
         return 0;
@@ -101,6 +102,21 @@ std::string TApplication::ErrorText(const std::string& message) {
     std::string text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
     return text;
+}
+
+void TApplication::HandleException() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            OnException ? OnException(e) : ShowException(e);
+        } catch (...) {
+            const Exception unknown("Unknown error");
+            OnException ? OnException(unknown) : ShowException(unknown);
+        }
+    } catch (...) {
+        // Reporting failed as well (no memory left for the box): nothing more to do here.
+    }
 }
 
 void TApplication::ShowException(const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "base/Exception.h"
@@ -35,6 +36,12 @@ public:
     void HandleMessage(MSG& msg);
     // The standard error box: title, error icon, OK, message with a final ".".
     void ShowException(const std::exception& e);
+    // Where an exception no handler caught ends (called inside a catch block, as
+    // every window procedure does): OnException when set, else the error box. One
+    // that is no std::exception reads "Unknown error". Never raises.
+    void HandleException() noexcept;
+    // Takes the place of the error box (a test, a program with its own report).
+    std::function<void(const std::exception&)> OnException;
     static std::string ErrorText(const std::string& message);
     // The window of ours the user sees in front: the first visible, enabled one in
     // the z-order. Not the active window, which under a window manager follows the

@@ -12,15 +12,25 @@ namespace kelp {
 namespace {
 const char kObjectProp[] = "KelpControl";
 int nextControlId = 100;  // clear of IDOK/IDCANCEL, which dialog keys send
+
+// A window procedure's answer when its handler raised (called inside the catch):
+// the exception goes to the application's error handling, and the answer leaves
+// the window sane. Nothing may unwind through the system's frames above us.
+LRESULT FailedMessage(HWND hwnd, UINT msg) noexcept {
+    // A paint left unfinished would be asked for again at once, for ever.
+    if (msg == WM_PAINT) ::ValidateRect(hwnd, nullptr);
+    Application.HandleException();
+    if (msg == WM_NCCREATE) return FALSE;  // the window is not made
+    if (msg == WM_CREATE) return -1;
+    return 0;
 }
+}  // namespace
 
 void SafeCall(const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        Application.ShowException(e);
     } catch (...) {
-        Application.ShowException(Exception("Unknown error"));
+        Application.HandleException();
     }
 }
 
@@ -110,26 +120,22 @@ void TWinControl::CreateSystem(const char* className, const std::string& text, D
 }
 
 LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    TWinControl* self = FromHandle(hwnd);
-    if (msg == WM_NCCREATE) {
-        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-        self->Attach(hwnd);
-    }
-    if (!self) return ::DefWindowProcA(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        ::RemovePropA(hwnd, kObjectProp);
-        self->hwnd_ = nullptr;
-        return ::DefWindowProcA(hwnd, msg, wp, lp);
-    }
-    LRESULT result = 0;
-    bool done = false;
     try {
-        result = self->WndProc(msg, wp, lp);
-        done = true;
-    } catch (const std::exception& e) {
-        Application.ShowException(e);
+        TWinControl* self = FromHandle(hwnd);
+        if (msg == WM_NCCREATE) {
+            self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+            self->Attach(hwnd);
+        }
+        if (!self) return ::DefWindowProcA(hwnd, msg, wp, lp);
+        if (msg == WM_NCDESTROY) {
+            ::RemovePropA(hwnd, kObjectProp);
+            self->hwnd_ = nullptr;
+            return ::DefWindowProcA(hwnd, msg, wp, lp);
+        }
+        return self->WndProc(msg, wp, lp);
+    } catch (...) {
+        return FailedMessage(hwnd, msg);
     }
-    return done ? result : 0;
 }
 
 LRESULT CALLBACK TWinControl::StaticSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
@@ -141,9 +147,14 @@ LRESULT CALLBACK TWinControl::StaticSubclassProc(HWND hwnd, UINT msg, WPARAM wp,
         self->hwnd_ = nullptr;
         return ::DefSubclassProc(hwnd, msg, wp, lp);
     }
+    // A control whose handler raised still gets the message, unless the handler took it.
     bool handled = false;
     LRESULT r = 0;
-    SafeCall([&] { r = self->SubclassProc(msg, wp, lp, handled); });
+    try {
+        r = self->SubclassProc(msg, wp, lp, handled);
+    } catch (...) {
+        Application.HandleException();
+    }
     return handled ? r : ::DefSubclassProc(hwnd, msg, wp, lp);
 }
 

@@ -102,7 +102,7 @@ private:
     void Attach(HWND hwnd);
 };
 
-// Runs a handler; an exception escaping it is shown in the standard error box.
+// Runs a handler; an exception escaping it goes to Application.HandleException.
 void SafeCall(const std::function<void()>& fn);
 
 }  // namespace kelp

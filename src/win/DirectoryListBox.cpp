@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sys/Handle.h"
+
 namespace kelp {
 
 TDirectoryListBox::TDirectoryListBox(TWinControl* parent, TBounds bounds, int itemHeight)
@@ -68,14 +70,12 @@ void TDirectoryListBox::Rebuild() {
     }
     std::string pattern = directory_ + (directory_.back() == '\\' ? "*" : "\\*");
     WIN32_FIND_DATAA fd;
-    HANDLE h = ::FindFirstFileA(pattern.c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (const sys::FindHandle h(::FindFirstFileA(pattern.c_str(), &fd)); h) {
         do {
             std::string name = fd.cFileName;
             if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
                 subdirs_.push_back(name);
-        } while (::FindNextFileA(h, &fd));
-        ::FindClose(h);
+        } while (::FindNextFileA(h.Get(), &fd));
     }
     std::sort(subdirs_.begin(), subdirs_.end(),
               [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });

@@ -23,8 +23,12 @@ DWORD ExStyleOf(const TFormSpec& s) {
 }
 BOOL CALLBACK CollectEnabledWindow(HWND h, LPARAM p) {
     auto* list = reinterpret_cast<std::vector<HWND>*>(p);
-    if (::IsWindowVisible(h) && ::IsWindowEnabled(h)) list->push_back(h);
-    return TRUE;
+    try {
+        if (::IsWindowVisible(h) && ::IsWindowEnabled(h)) list->push_back(h);
+        return TRUE;
+    } catch (...) {
+        return FALSE;  // out of memory: stop here rather than unwind through the system
+    }
 }
 }  // namespace
 

@@ -1,10 +1,12 @@
-// Registry accessor: a root key, one open key at a time, string values.
+// Registry accessor: a root key, one open key at a time, string values; built
+// on the Win32 layer's key owner and string read.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
 #include "base/Exception.h"
+#include "sys/Handle.h"
 
 namespace kelp {
 
@@ -29,12 +31,12 @@ public:
     std::string ReadString(const std::string& name) const;
     // Raises "Failed to set data for '<name>'" when the value cannot be written.
     void WriteString(const std::string& name, const std::string& value);
-    HKEY CurrentKey() const { return current_; }
+    HKEY CurrentKey() const { return current_.Get(); }
 
 private:
     HKEY root_;
     REGSAM access_;
-    HKEY current_ = nullptr;
+    sys::RegKey current_;
 };
 
 }  // namespace kelp

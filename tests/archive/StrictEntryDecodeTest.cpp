@@ -48,14 +48,14 @@ std::string Decode(const Case& c, int64_t* written = nullptr, int64_t* left = nu
     e.Checksum = c.checksum;
     e.Lock = c.lock;
     TCodecState codec;
-    test::CountingSink sink;
+    CountingStream sink;
     std::string result;
     try {
         DecodeEntryStrict(codec, s, e, c.key, sink);
     } catch (const std::exception& ex) {
         result = ex.what();
     }
-    if (written) *written = sink.written;
+    if (written) *written = sink.Size();
     if (left) *left = static_cast<int64_t>(archive.size()) - s.Position();
     return result;
 }

@@ -203,10 +203,10 @@ TEST(CodecRun, LargestEntryCountsWithoutOverflow) {
     ASSERT_EQ(int64_t{128} * 65535 * 256 + 217 * 151, kLargest);
 
     MemoryStream src(std::move(coded));
-    test::CountingSink sink;
+    CountingStream sink;
     const CodecResult r =
         RunMethod(CodecDirection::Expand, kMethodLh5, sink, src, static_cast<int32_t>(src.Size()), kLargest);
-    EXPECT_EQ(sink.written, kLargest);
+    EXPECT_EQ(sink.Size(), kLargest);
     EXPECT_EQ(src.Position(), src.Size());
     EXPECT_EQ(r.Checksum, static_cast<uint32_t>(0x20u * static_cast<uint32_t>(kLargest))) << "spaces, summed with wrap";
     EXPECT_EQ(r.Count, static_cast<int32_t>(0x80000000u)) << "the written count plus one, as a 32-bit integer";

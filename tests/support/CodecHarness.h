@@ -27,19 +27,6 @@ Bytes SampleCode(size_t n);     // executable-like: opcodes, small offsets, tabl
 Bytes SampleRandom(size_t n, uint64_t seed = 1);
 Bytes SampleRuns(size_t n);     // runs of one byte of varying length
 
-// Counts what it is given and keeps nothing: a huge output costs no memory.
-class CountingSink : public Stream {
-public:
-    int64_t written = 0;
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t n) override {
-        written += n;
-        return n;
-    }
-    int64_t Seek(int64_t, SeekOrigin) override { return written; }
-    int64_t Size() override { return written; }
-};
-
 // Writes bit fields most significant bit first, for hand-made streams.
 class BitWriter {
 public:

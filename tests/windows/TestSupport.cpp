@@ -4,14 +4,15 @@
 
 #include <stdexcept>
 
+#include "sys/Handle.h"
+
 namespace kelp::test {
 
 namespace {
 
 void RemoveTree(const std::string& dir) {
     WIN32_FIND_DATAA found;
-    HANDLE h = ::FindFirstFileA((dir + "*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (const sys::FindHandle h(::FindFirstFileA((dir + "*").c_str(), &found)); h) {
         do {
             const std::string name = found.cFileName;
             if (name == "." || name == "..") continue;
@@ -21,8 +22,7 @@ void RemoveTree(const std::string& dir) {
                 RemoveTree(path + "\\");
             else
                 ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(h, &found));
-        ::FindClose(h);
+        } while (::FindNextFileA(h.Get(), &found));
     }
     ::RemoveDirectoryA(dir.c_str());
 }
@@ -46,33 +46,23 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() { RemoveTree(path_); }
 
-bool FileExists(const std::string& path) {
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool DirectoryExists(const std::string& path) {
-    const DWORD a = ::GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 Bytes ReadWholeFile(const std::string& path) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
-    Bytes data(::GetFileSize(h, nullptr));
+    const sys::UniqueHandle h(
+        ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!h) throw std::runtime_error("cannot open " + path);
+    Bytes data(::GetFileSize(h.Get(), nullptr));
     DWORD done = 0;
-    const BOOL ok = data.empty() || ::ReadFile(h, data.data(), static_cast<DWORD>(data.size()), &done, nullptr);
-    ::CloseHandle(h);
+    const BOOL ok = data.empty() || ::ReadFile(h.Get(), data.data(), static_cast<DWORD>(data.size()), &done, nullptr);
     if (!ok || done != data.size()) throw std::runtime_error("cannot read " + path);
     return data;
 }
 
 void WriteWholeFile(const std::string& path, const Bytes& data) {
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
+    const sys::UniqueHandle h(
+        ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) throw std::runtime_error("cannot create " + path);
     DWORD done = 0;
-    const BOOL ok = data.empty() || ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &done, nullptr);
-    ::CloseHandle(h);
+    const BOOL ok = data.empty() || ::WriteFile(h.Get(), data.data(), static_cast<DWORD>(data.size()), &done, nullptr);
     if (!ok || done != data.size()) throw std::runtime_error("cannot write " + path);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/Format.h"
+#include "sys/Directory.h"
 
 namespace kelp::test {
 
@@ -28,8 +29,8 @@ private:
     std::string path_;
 };
 
-bool FileExists(const std::string& path);
-bool DirectoryExists(const std::string& path);
+using sys::DirectoryExists;
+using sys::FileExists;
 Bytes ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const Bytes& data);
 

@@ -5,6 +5,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "sys/Handle.h"
+#include "sys/SystemError.h"
 #else
 #include <dirent.h>
 #include <sys/stat.h>
@@ -39,22 +42,14 @@ Kind KindOf(const std::string& path) {
     return (a & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Directory : Kind::File;
 }
 
-std::string SystemMessage(DWORD code) {
-    char text[512];
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                               sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.')) --n;
-    return n ? std::string(text, n) : "error " + std::to_string(code);
-}
-
 // False (with `error` set) when the directory cannot be read.
 bool ListDirectory(const std::string& dir, std::vector<DirEntry>& entries, std::string& error) {
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((dir + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
+    const kelp::sys::FindHandle find(::FindFirstFileA((dir + "\\*").c_str(), &data));
+    if (!find) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_FILE_NOT_FOUND) return true;  // nothing at all, not even "."
-        error = SystemMessage(code);
+        error = kelp::sys::SystemErrorText(code);
         return false;
     }
     do {
@@ -63,11 +58,10 @@ bool ListDirectory(const std::string& dir, std::vector<DirEntry>& entries, std::
         Kind kind = Kind::File;
         if (a & FILE_ATTRIBUTE_DIRECTORY) kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? Kind::Other : Kind::Directory;
         entries.push_back({data.cFileName, kind});
-    } while (::FindNextFileA(find, &data));
+    } while (::FindNextFileA(find.Get(), &data));
     const DWORD code = ::GetLastError();
-    ::FindClose(find);
     if (code != ERROR_NO_MORE_FILES) {
-        error = SystemMessage(code);
+        error = kelp::sys::SystemErrorText(code);
         return false;
     }
     return true;

@@ -19,15 +19,6 @@ constexpr const char* kHelp =
     "entry: its name and OK, or what is wrong.\n"
     "  --key N   the key of locked entries (decimal or 0x hex)\n";
 
-// Swallows the decoded bytes; the checksum is all we need of them.
-class DiscardStream : public kelp::Stream {
-public:
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void*, int32_t count) override { return count > 0 ? count : 0; }
-    int64_t Seek(int64_t, kelp::SeekOrigin) override { return 0; }
-    int64_t Size() override { return 0; }
-};
-
 }  // namespace
 
 int RunTest(const Args& args) {
@@ -55,7 +46,7 @@ int RunTest(const Args& args) {
             try {
                 if (!e.damage.empty()) throw kelp::EDamagedEntry(e.damage);
                 file->SetPosition(e.dataOffset);
-                DiscardStream sink;
+                kelp::CountingStream sink;  // the checksum is all we need of the bytes
                 kelp::DecodeEntryStrict(codec, *file, e.header, key, sink,
                                         [&](int64_t done) { progress.ItemDone(done); });
             } catch (const std::exception& ex) {

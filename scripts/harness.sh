@@ -12,12 +12,13 @@ harness_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # ---- the session ------------------------------------------------------------
 
-# harness_session WORK NAME: a private display with a window manager and the
-# window oracle, and a fresh prefix in WORK/prefix. Sets $loader, $work,
+# harness_session WORK NAME [keep]: a private display with a window manager and
+# the window oracle, and a fresh prefix in WORK/prefix. Sets $loader, $work,
 # $scenario; on exit everything is ended, and WORK removed when the scenario
-# passed. The prefix's registry files may be edited until session_start.
+# passed (with keep, only its prefix: the rest is the scenario's output). The
+# prefix's registry files may be edited until its first Wine program runs.
 harness_session() {
-  work=$1 scenario=$2
+  work=$1 scenario=$2 harness_keep=${3:-}
   harness_xvfb= harness_oracle=
   trap harness_end EXIT
   # Where the kernel runs no 32-bit programs, the 64-bit loader runs the x86_64 build.
@@ -42,7 +43,9 @@ harness_end() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
   [ -n "$harness_oracle" ] && kill "$harness_oracle" 2>/dev/null
   [ -n "$harness_xvfb" ] && kill "$harness_xvfb" 2>/dev/null
-  if [ "$rc" = 0 ]; then rm -rf "$work"; else echo "scenario $scenario failed: its prefix and logs are in $work" >&2; fi
+  if [ "$rc" != 0 ]; then echo "scenario $scenario failed: its prefix and logs are in $work" >&2
+  elif [ -n "$harness_keep" ]; then rm -rf "$work/prefix" "$work/wm"
+  else rm -rf "$work"; fi
   return "$rc"
 }
 
@@ -83,6 +86,11 @@ checks_done() {  # WHAT: passes when no expectation failed
 }
 
 # ---- the prefix -------------------------------------------------------------
+# Assertions on what the prefix holds; PATH and KEY as Windows writes them.
+expect_gone() { [ ! -e "$(unix_path "$1")" ] || flag "still there: $1"; }
+expect_present() { [ -e "$(unix_path "$1")" ] || flag "missing: $1"; }
+# expect_no_key KEY [VIEW]: the registry key does not exist (in VIEW, /reg:32 or /reg:64).
+expect_no_key() { ! "$loader" reg query "$1" ${2:+"$2"} >/dev/null 2>&1 || flag "key still there: $1"; }
 
 # unix_path 'C:\DIR': the path in the prefix.
 unix_path() {

@@ -37,7 +37,6 @@ if [ -z "${KELP_ZARC:-}" ]; then
   done
 fi
 export KELP_ZARC KELP_PAYLOAD=$build/product/payload.zarc
-session_start
 
 dir=$WINEPREFIX/drive_c/setup
 mkdir -p "$dir" "$work/shots"
@@ -66,8 +65,13 @@ for step in "${prepare[@]}" "${verify[@]}"; do
   declare -F "${step%% *}" >/dev/null || { echo "the harness has no step ${step%% *}" >&2; exit 1; }
 done
 
+# The preparation meets the prefix as Windows starts it (drives, files), and the
+# installer starts in the session that lasts until the checks are done.
+stop_wine
 arg=
 for step in "${prepare[@]}"; do eval "$step"; done
+stop_wine
+session_start
 
 "$loader" Setup.exe >"$work/setup.log" 2>&1 &
 spid=$!

@@ -158,15 +158,30 @@ expect_as_payload() {
 
 # drive_c, one line per entry: "d PATH", "l PATH -> TARGET", "f PATH SIZE MD5".
 # Symbolic links are not followed: the user's shell folders link out of the prefix.
+# A file's sum is taken again only when its size or time differs from the last
+# snapshot's (the prefix keeps them in .snapshot-sums, outside drive_c).
 prefix_files() {
-  local root=$WINEPREFIX/drive_c
-  (cd "$root" && find . -mindepth 1 -type f -print0 | xargs -0 -r md5sum) | sed 's|^\([0-9a-f]*\)  \./|\1 |' >"$1.md5"
+  local root=$WINEPREFIX/drive_c sums=$WINEPREFIX/.snapshot-sums
+  touch "$sums"
+  # "TIME SIZE PATH" of every file.
+  (cd "$root" && find . -mindepth 1 -type f -printf '%T@ %s %P\n') >"$1.stat"
+  awk -v sums="$sums" '
+      BEGIN { while ((getline l < sums) > 0) known[substr(l, 34)] = 1 }
+      !($0 in known) { sub(/^[^ ]+ [^ ]+ /, ""); printf "%s%c", $0, 0 }' "$1.stat" |
+    (cd "$root" && xargs -0 -r md5sum --) >"$1.md5"
+  # "MD5 TIME SIZE PATH" of every file, the known sums kept.
+  awk -v new="$1.md5" -v sums="$sums" '
+      BEGIN { while ((getline l < new) > 0) md5[substr(l, 35)] = substr(l, 1, 32)
+              while ((getline l < sums) > 0) known[substr(l, 34)] = substr(l, 1, 32) }
+      { path = $0; sub(/^[^ ]+ [^ ]+ /, "", path); print (($0 in known) ? known[$0] : md5[path]) " " $0 }' \
+    "$1.stat" >"$sums.new"
+  mv "$sums.new" "$sums"
   (cd "$root" && find . -mindepth 1 \( -type d -printf 'd %P\n' \) -o \( -type l -printf 'l %P -> %l\n' \) \
-      -o \( -type f -printf 'f %P %s\n' \)) | awk -v sums="$1.md5" '
-      BEGIN { while ((getline line < sums) > 0) md5[substr(line, 34)] = substr(line, 1, 32) }
+      -o \( -type f -printf 'f %P %s\n' \)) | awk -v sums="$sums" '
+      BEGIN { while ((getline l < sums) > 0) { path = substr(l, 34); sub(/^[^ ]+ [^ ]+ /, "", path); md5[path] = substr(l, 1, 32) } }
       /^f / { path = substr($0, 3); sub(/ [0-9]+$/, "", path); print $0 " " md5[path]; next }
       { print }' | LC_ALL=C sort >"$1"
-  rm -f "$1.md5"
+  rm -f "$1.md5" "$1.stat"
 }
 
 # The whole registry as regedit exports it (HKEY_LOCAL_MACHINE and HKEY_USERS,

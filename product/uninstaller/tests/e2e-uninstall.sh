@@ -23,8 +23,6 @@ harness_session "$work" "$scenario" keep
 C=$WINEPREFIX/drive_c
 
 note() { echo "--- $*"; }
-w() { wine_text "$@"; }
-unix() { unix_path "$@"; }
 
 # The state we compare (harness.sh's prefix_snapshot, taken in the running
 # session, so taking it restarts nothing), each in $work/NAME.
@@ -49,7 +47,7 @@ snapshots_same() {
   snapshot_differences "$work/$1" "$work/$2" registry wine_own_rules
 }
 
-reg32() { w reg query "$@" /reg:32; }
+reg32() { wine_text reg query "$@" /reg:32; }
 
 DEST='C:\Program Files (x86)\KelpFTP'
 LOG="$DEST\\install.log"
@@ -65,14 +63,14 @@ PROGRAMS=$(shell_folder Programs); SENDTO=$(shell_folder SendTo); DESKTOP=$(shel
 # Programs shortcut's folder), $QUOTED_COMMAND (the uninstaller's path in quotes).
 ENTRIES=${ENTRIES:-KelpFTP.exe KelpFTP.hlp README.TXT SITES.INI whatsnew.txt}
 simulate_install() {
-  local d f; d=$(unix "$DEST"); mkdir -p "$d"
+  local d f; d=$(unix_path "$DEST"); mkdir -p "$d"
   for f in $ENTRIES; do mkdir -p "$(dirname "$d/${f//\\//}")"; echo "KelpFTP $f" > "$d/${f//\\//}"; done
   cp "$driver" "$d/KelpFTP.exe"
   echo "[Options]" > "$d/kelpftp.ini"   # written later by the program itself
   cp "$vezavu" "$C/windows/vezavu.exe"
   PROGRAMS_LINK_DIR=${PROGRAMS_LINK_DIR:-$PROGRAMS}
   for folder in "$PROGRAMS_LINK_DIR" "$SENDTO" "$DESKTOP"; do
-    mkdir -p "$(unix "$folder")"; echo "shortcut" > "$(unix "$folder\\KelpFTP.lnk")"
+    mkdir -p "$(unix_path "$folder")"; echo "shortcut" > "$(unix_path "$folder\\KelpFTP.lnk")"
   done
   {
     printf '*** Install started: 12/11/2026 11:02:03\r\n'
@@ -83,16 +81,16 @@ simulate_install() {
     for f in kelpftp.ini kelpftp.log sites.ini; do printf 'CreateFile: %s\\%s\r\n' "$DEST" "$f"; done
     printf '*** Install Completed: 12/11/2026 11:02:05\r\n'
   } > "$d/install.log"
-  w reg add "HKLM\\$UNINST" /v DisplayName /t REG_SZ /d KelpFTP /f /reg:32 >/dev/null
+  wine_text reg add "HKLM\\$UNINST" /v DisplayName /t REG_SZ /d KelpFTP /f /reg:32 >/dev/null
   if [ -n "${QUOTED_COMMAND:-}" ]; then
-    w reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d "\"C:\\windows\\vezavu.exe\" $LOG" /f /reg:32 >/dev/null
+    wine_text reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d "\"C:\\windows\\vezavu.exe\" $LOG" /f /reg:32 >/dev/null
   else
-    w reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d "C:\\windows\\vezavu.exe $LOG" /f /reg:32 >/dev/null
+    wine_text reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d "C:\\windows\\vezavu.exe $LOG" /f /reg:32 >/dev/null
   fi
-  w reg add "HKLM\\$APPPATHS" /ve /t REG_SZ /d "$EXE" /f /reg:32 >/dev/null
-  w reg add "HKLM\\$APPPATHS" /v Path /t REG_SZ /d "$DEST" /f /reg:32 >/dev/null
+  wine_text reg add "HKLM\\$APPPATHS" /ve /t REG_SZ /d "$EXE" /f /reg:32 >/dev/null
+  wine_text reg add "HKLM\\$APPPATHS" /v Path /t REG_SZ /d "$DEST" /f /reg:32 >/dev/null
   # The protocol key exists already; the installer only replaces its value.
-  if w reg query "$FTPCMD" >/dev/null 2>&1; then w reg add "$FTPCMD" /ve /t REG_SZ /d "$EXE %1" /f >/dev/null; fi
+  if wine_text reg query "$FTPCMD" >/dev/null 2>&1; then wine_text reg add "$FTPCMD" /ve /t REG_SZ /d "$EXE %1" /f >/dev/null; fi
   reg32 "HKLM\\$UNINST" | grep -q "UninstallString" || fail "simulation: uninstall key not written"
 }
 
@@ -108,7 +106,7 @@ run_uninstaller() {
 exit_code() { sed -n 's/^exit: //p' "$work/$1.txt"; }
 box_said() { grep -qF -- "$2" "$work/$1.txt" || flag "$1: no box says: $2"; }
 expect_exit() { expect_eq "$(exit_code "$1")" "$2" "$1: the uninstaller's exit code"; }
-ftp_command() { w reg query "$FTPCMD" /ve | sed -n 's/^ *(Default) *REG_SZ *//p'; }
+ftp_command() { wine_text reg query "$FTPCMD" /ve | sed -n 's/^ *(Default) *REG_SZ *//p'; }
 
 # The only differences allowed between the state before the installation and after
 # the uninstallation and a restart, besides Wine's own: the ftp handler the
@@ -128,14 +126,14 @@ check_rest_unchanged() {
 
 # The paths scheduled for removal at restart, one a line.
 pending() {
-  w reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations |
+  wine_text reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations |
     sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g'
 }
 
 case "$scenario" in
   subfolders) ENTRIES='KelpFTP.exe README.TXT docs\KelpFTP.hlp docs\img\logo.bmp'; PROGRAMS_LINK_DIR="$PROGRAMS\KelpFTP" ;;
   quoted-command) QUOTED_COMMAND=1 ;;
-  no-ftp) w reg delete 'HKCR\ftp' /f >/dev/null ;;
+  no-ftp) wine_text reg delete 'HKCR\ftp' /f >/dev/null ;;
 esac
 snapshot before
 simulate_install
@@ -154,7 +152,7 @@ session_start
 case "$scenario" in
 remove)
   mkdir -p "$work/shots"
-  run_uninstaller run --shots "$(w winepath -w "$work/shots")" --key KelpFTP
+  run_uninstaller run --shots "$(wine_text winepath -w "$work/shots")" --key KelpFTP
   box_said run "Are you sure you want to remove KelpFTP and all of its components?"
   box_said run "KelpFTP was removed from your computer."
   box_said run "ftp protocol handler still starts the removed program"
@@ -200,7 +198,7 @@ in-use)
   ;;
 outside-path)
   # A log edited to name system files, plainly and by climbing out of the destination.
-  d=$(unix "$DEST")
+  d=$(unix_path "$DEST")
   printf 'CreateFile: C:\\windows\\system32\\kernel32.dll\r\nCopy: %s\\..\\..\\windows\\system32\\user32.dll\r\n' "$DEST" >> "$d/install.log"
   ls -l "$C/windows/system32/kernel32.dll" "$C/windows/system32/user32.dll" > "$work/system-files.before"
   run_uninstaller run --key KelpFTP
@@ -243,14 +241,14 @@ quoted-command|no-ftp)
 subfolders)
   # Entries in subfolders, the Programs shortcut in a folder of its own, read-only
   # files, and a file the user put in the destination.
-  chmod a-w "$(unix "$DEST\\README.TXT")" "$(unix "$DEST\\docs\\img\\logo.bmp")"
-  echo "my notes" > "$(unix "$DEST\\notes.txt")"
+  chmod a-w "$(unix_path "$DEST\\README.TXT")" "$(unix_path "$DEST\\docs\\img\\logo.bmp")"
+  echo "my notes" > "$(unix_path "$DEST\\notes.txt")"
   run_uninstaller run --key KelpFTP
   expect_exit run 3
   box_said run "$DEST (it still holds files the installation did not make)"
   for f in KelpFTP.exe README.TXT 'docs\KelpFTP.hlp' 'docs\img\logo.bmp' install.log; do expect_gone "$DEST\\$f"; done
   expect_gone "$DEST\\docs"
-  [ "$(cat "$(unix "$DEST\\notes.txt")")" = "my notes" ] || flag "the user's file changed"
+  [ "$(cat "$(unix_path "$DEST\\notes.txt")")" = "my notes" ] || flag "the user's file changed"
   expect_gone "$PROGRAMS\\KelpFTP"; expect_present "$PROGRAMS"
   restart_windows
   snapshot after
@@ -263,8 +261,8 @@ subfolders)
   ;;
 other-owner)
   # A later installation into another folder took over both keys: they stay.
-  w reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d 'C:\windows\vezavu.exe D:\Kelp\install.log' /f /reg:32 >/dev/null
-  w reg add "HKLM\\$APPPATHS" /ve /t REG_SZ /d 'D:\Kelp\KelpFTP.exe' /f /reg:32 >/dev/null
+  wine_text reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d 'C:\windows\vezavu.exe D:\Kelp\install.log' /f /reg:32 >/dev/null
+  wine_text reg add "HKLM\\$APPPATHS" /ve /t REG_SZ /d 'D:\Kelp\KelpFTP.exe' /f /reg:32 >/dev/null
   run_uninstaller run --command "$command"
   expect_exit run 3
   box_said run "$UNINST (it belongs to another installation of the program)"

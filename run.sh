@@ -12,9 +12,9 @@ if [ "$(id -u)" = 0 ] && [ -x scripts/deps.sh ]; then scripts/deps.sh; fi
 
 build=build/win
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+  cmake --preset win
 fi
-cmake --build "$build"
+cmake --build --preset win
 
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh

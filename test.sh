@@ -7,28 +7,23 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 
 echo "== native build and unit tests"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/native
-ctest --test-dir build/native --output-on-failure -j "$jobs"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native -j "$jobs"
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
   # Also the build of the code paths without x86 vector instructions (KELP_PORTABLE): no program
   # ships them, yet they stay tested.
   echo "== ASan/UBSan build: unit tests and fuzzers"
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_CXX_COMPILER=clang++ -DKELP_FUZZ=ON \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -DKELP_PORTABLE" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-  ninja -C build/fuzz
-  ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  ctest --preset fuzz -j "$jobs"
 fi
 
 echo "== Windows build, tests under Wine"
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-ninja -C build/win
-if [ -f build/win/CTestTestfile.cmake ]; then
-  # Each scenario has a prefix and a display of its own and spends most of its
-  # time waiting for Wine and windows, so a few run side by side.
-  ctest --test-dir build/win --output-on-failure -j 3
-fi
+cmake --preset win >/dev/null
+cmake --build --preset win
+# Each scenario has a prefix and a display of its own and spends most of its
+# time waiting for Wine and windows, so a few run side by side (the preset's 3).
+ctest --preset win
 echo "== all tests passed"

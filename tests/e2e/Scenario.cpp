@@ -62,7 +62,9 @@ int RunScenario(const std::string& name, const std::string& arg) {
 
 void ListScenarios() {
     for (const auto& [name, scenario] : Table()) {
-        const char* kind = scenario.Kind == Runs::TestAlsoAt144Dpi ? " 144dpi" : scenario.Kind == Runs::Timing ? " timing" : "";
+        const char* kind = scenario.Kind == Runs::TestAlsoAt144Dpi ? " 144dpi"
+                           : scenario.Kind == Runs::Timing          ? " timing"
+                                                                    : "";
         std::printf("%s%s\n", name.c_str(), kind);
     }
 }

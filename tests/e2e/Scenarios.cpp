@@ -285,7 +285,8 @@ void Browse(const std::string& qRoot) {
 const ScenarioRegistration kScenarios[] = {
     ScenarioRegistration({.Name = "cancel", .Walk = Cancel, .Kind = Runs::TestAlsoAt144Dpi}),
     // The variant installer: custom page on, protocol handler off.
-    ScenarioRegistration({.Name = "custom", .Walk = Custom, .Prepare = {"setup_variant Custom=True RegisterExt=False"}}),
+    ScenarioRegistration({.Name = "custom", .Walk = Custom,
+                          .Prepare = {"setup_variant Custom=True RegisterExt=False"}}),
     ScenarioRegistration({.Name = "sysclose", .Walk = SystemClose,
                           .Prepare = {"setup_variant Custom=True RegisterExt=False"}}),
     ScenarioRegistration({.Name = "missing", .Walk = Missing, .Verify = {"check_default_install"}}),

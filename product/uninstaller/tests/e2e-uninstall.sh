@@ -4,10 +4,9 @@
 # The prefix is given what an installation leaves (files, install.log, registry
 # values, shortcuts, vezavu.exe in the Windows directory); the driver then runs
 # the registered UninstallString as Windows would and answers the boxes.
-# Scenarios: remove decline in-use outside-path twice no-log quoted-command no-ftp
-# subfolders other-owner
+# Each scenario is one function below, scenario_NAME, with prepare_NAME where the
+# installation it starts from differs; e2e-uninstall.sh --list names them all.
 set -euo pipefail
-scenario=$1 vezavu=$2 driver=$3 work=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../../scripts/wine-env.sh
 source "$here/../../../scripts/wine-env.sh"
@@ -18,9 +17,6 @@ source "$here/../../../scripts/wine-env.sh"
 # shellcheck source=../../../scripts/harness.sh
 source "$here/../../../scripts/harness.sh"
 
-rm -rf "$work"; mkdir -p "$work"
-harness_session "$work" "$scenario" keep
-C=$WINEPREFIX/drive_c
 
 note() { echo "--- $*"; }
 
@@ -55,13 +51,10 @@ EXE="$DEST\\KelpFTP.exe"
 UNINST='Software\Microsoft\Windows\CurrentVersion\Uninstall\KelpFTP'
 APPPATHS='Software\Microsoft\Windows\CurrentVersion\App Paths\KelpFTP.exe'
 FTPCMD='HKCR\ftp\shell\open\command'
-PROGRAMS=$(shell_folder Programs); SENDTO=$(shell_folder SendTo); DESKTOP=$(shell_folder Desktop)
-[ -n "$PROGRAMS" ] && [ -n "$SENDTO" ] && [ -n "$DESKTOP" ] || fail "no Shell Folders in the prefix"
 
 # What the installer leaves: files, the log (CR LF), registry values, shortcuts.
 # Variants: $ENTRIES (archive entry names, with subfolders), $PROGRAMS_LINK_DIR (the
 # Programs shortcut's folder), $QUOTED_COMMAND (the uninstaller's path in quotes).
-ENTRIES=${ENTRIES:-KelpFTP.exe KelpFTP.hlp README.TXT SITES.INI whatsnew.txt}
 simulate_install() {
   local d f; d=$(unix_path "$DEST"); mkdir -p "$d"
   for f in $ENTRIES; do mkdir -p "$(dirname "$d/${f//\\//}")"; echo "KelpFTP $f" > "$d/${f//\\//}"; done
@@ -130,27 +123,13 @@ pending() {
     sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g'
 }
 
-case "$scenario" in
-  subfolders) ENTRIES='KelpFTP.exe README.TXT docs\KelpFTP.hlp docs\img\logo.bmp'; PROGRAMS_LINK_DIR="$PROGRAMS\KelpFTP" ;;
-  quoted-command) QUOTED_COMMAND=1 ;;
-  no-ftp) wine_text reg delete 'HKCR\ftp' /f >/dev/null ;;
-esac
-snapshot before
-simulate_install
-snapshot installed
-command=$(reg32 "HKLM\\$UNINST" | sed -n 's/^ *UninstallString *REG_SZ *//p')
-if [ -n "${QUOTED_COMMAND:-}" ]; then
-  [ "$command" = "\"C:\\windows\\vezavu.exe\" $LOG" ] || fail "registered command: $command"
-else
-  [ "$command" = "C:\\windows\\vezavu.exe $LOG" ] || fail "registered command: $command"
-fi
-# A session that only ends when we end it: a Wine that starts anew counts as a
-# restart, and carries out the removals scheduled for then.
-stop_wine
-session_start
+# ---- the scenarios -------------------------------------------------------------
+# prepare_NAME runs before the simulated installation; scenario_NAME after it, in
+# the session the uninstaller runs in, with the registered command in $command.
 
-case "$scenario" in
-remove)
+# The removal the user confirms: everything the installation made goes, the
+# uninstaller itself at the restart.
+scenario_remove() {
   mkdir -p "$work/shots"
   run_uninstaller run --shots "$(wine_text winepath -w "$work/shots")" --key KelpFTP
   box_said run "Are you sure you want to remove KelpFTP and all of its components?"
@@ -171,16 +150,18 @@ remove)
   snapshot after
   ! grep -q PendingFileRenameOperations "$work/after/registry" || flag "removals still pending after the restart"
   check_rest_unchanged
-  ;;
-decline)
+}
+
+scenario_decline() {
   run_uninstaller run --answer no --key KelpFTP
   box_said run "Are you sure you want to remove KelpFTP and all of its components?"
   expect_exit run 2
   [ "$(grep -c '^box: ' "$work/run.txt")" = 1 ] || flag "a box after No"
   snapshot after
   snapshots_same installed after  # No changed nothing
-  ;;
-in-use)
+}
+
+scenario_in-use() {
   run_uninstaller run --hold "$DEST\\KelpFTP.hlp" --key KelpFTP
   box_said run "KelpFTP was removed, but not completely."
   box_said run "In use, removed when Windows restarts:"
@@ -195,10 +176,11 @@ in-use)
   expect_gone "$DEST"
   snapshot after
   check_rest_unchanged
-  ;;
-outside-path)
+}
+
+scenario_outside-path() {
   # A log edited to name system files, plainly and by climbing out of the destination.
-  d=$(unix_path "$DEST")
+  local d; d=$(unix_path "$DEST")
   printf 'CreateFile: C:\\windows\\system32\\kernel32.dll\r\nCopy: %s\\..\\..\\windows\\system32\\user32.dll\r\n' "$DEST" >> "$d/install.log"
   ls -l "$C/windows/system32/kernel32.dll" "$C/windows/system32/user32.dll" > "$work/system-files.before"
   run_uninstaller run --key KelpFTP
@@ -212,8 +194,9 @@ outside-path)
   restart_windows
   snapshot after
   check_rest_unchanged
-  ;;
-twice)
+}
+
+scenario_twice() {
   # Both runs in one Windows session (no restart in between), compared live.
   run_uninstaller first --command "$command"
   expect_exit first 0
@@ -225,20 +208,39 @@ twice)
   ! grep -q '^box: Confirm' "$work/second.txt" || flag "the second run asked to remove"
   snapshot after
   snapshots_same between after  # the second run changed nothing
-  ;;
-quoted-command|no-ftp)
+}
+
+# A complete removal; without an ftp handler the summary speaks of none.
+removed_completely() {
   run_uninstaller run --key KelpFTP
   expect_exit run 0
   box_said run "KelpFTP was removed from your computer."
-  if [ "$scenario" = no-ftp ]; then
+  if [ "$1" = no-ftp ]; then
     ! grep -q 'ftp protocol handler' "$work/run.txt" || flag "speaks of an ftp handler there is none of"
   fi
   expect_gone "$DEST"; expect_no_key "HKLM\\$UNINST" /reg:32; expect_no_key "HKLM\\$APPPATHS" /reg:32
   restart_windows
   snapshot after
   check_rest_unchanged
-  ;;
-subfolders)
+}
+
+# The uninstaller's path in quotes.
+prepare_quoted-command() { QUOTED_COMMAND=1; }
+
+scenario_quoted-command() { removed_completely quoted-command; }
+
+# A system without an ftp protocol handler.
+prepare_no-ftp() { wine_text reg delete 'HKCR\ftp' /f >/dev/null; }
+
+scenario_no-ftp() { removed_completely no-ftp; }
+
+# Entries in subfolders and the Programs shortcut in a folder of its own.
+prepare_subfolders() {
+  ENTRIES='KelpFTP.exe README.TXT docs\KelpFTP.hlp docs\img\logo.bmp'
+  PROGRAMS_LINK_DIR="$PROGRAMS\KelpFTP"
+}
+
+scenario_subfolders() {
   # Entries in subfolders, the Programs shortcut in a folder of its own, read-only
   # files, and a file the user put in the destination.
   chmod a-w "$(unix_path "$DEST\\README.TXT")" "$(unix_path "$DEST\\docs\\img\\logo.bmp")"
@@ -258,8 +260,9 @@ subfolders)
   }
   extra_allowed=users_file
   check_rest_unchanged
-  ;;
-other-owner)
+}
+
+scenario_other-owner() {
   # A later installation into another folder took over both keys: they stay.
   wine_text reg add "HKLM\\$UNINST" /v UninstallString /t REG_SZ /d 'C:\windows\vezavu.exe D:\Kelp\install.log' /f /reg:32 >/dev/null
   wine_text reg add "HKLM\\$APPPATHS" /ve /t REG_SZ /d 'D:\Kelp\KelpFTP.exe' /f /reg:32 >/dev/null
@@ -271,14 +274,43 @@ other-owner)
   expect_gone "$DEST"
   reg32 "HKLM\\$UNINST" | grep -qF 'D:\Kelp\install.log' || flag "the other installation's key went"
   reg32 "HKLM\\$APPPATHS" | grep -qF 'D:\Kelp\KelpFTP.exe' || flag "the other installation's program key went"
-  ;;
-no-log)
+}
+
+scenario_no-log() {
   run_uninstaller run --command 'C:\windows\vezavu.exe'
   expect_exit run 1
   box_said run "No installation log was given."
   snapshot after
   snapshots_same installed after
-  ;;
-*) echo "unknown scenario $scenario" >&2; exit 2 ;;
-esac
+}
+
+if [ "${1:-}" = --list ]; then
+  declare -F | sed -n 's/^declare -f scenario_//p'
+  exit 0
+fi
+scenario=$1 vezavu=$2 driver=$3 work=$4
+declare -F "scenario_$scenario" >/dev/null || { echo "unknown scenario $scenario" >&2; exit 2; }
+
+rm -rf "$work"; mkdir -p "$work"
+harness_session "$work" "$scenario" keep
+C=$WINEPREFIX/drive_c
+PROGRAMS=$(shell_folder Programs); SENDTO=$(shell_folder SendTo); DESKTOP=$(shell_folder Desktop)
+[ -n "$PROGRAMS" ] && [ -n "$SENDTO" ] && [ -n "$DESKTOP" ] || fail "no Shell Folders in the prefix"
+ENTRIES='KelpFTP.exe KelpFTP.hlp README.TXT SITES.INI whatsnew.txt'
+if declare -F "prepare_$scenario" >/dev/null; then "prepare_$scenario"; fi
+snapshot before
+simulate_install
+snapshot installed
+command=$(reg32 "HKLM\\$UNINST" | sed -n 's/^ *UninstallString *REG_SZ *//p')
+if [ -n "${QUOTED_COMMAND:-}" ]; then
+  [ "$command" = "\"C:\\windows\\vezavu.exe\" $LOG" ] || fail "registered command: $command"
+else
+  [ "$command" = "C:\\windows\\vezavu.exe $LOG" ] || fail "registered command: $command"
+fi
+# A session that only ends when we end it: a Wine that starts anew counts as a
+# restart, and carries out the removals scheduled for then.
+stop_wine
+session_start
+
+"scenario_$scenario"
 checks_done "uninstaller scenario $scenario"

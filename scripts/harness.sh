@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The end-to-end harness of both programs, Setup.exe and vezavu.exe: sourced by
 # run-scenario.sh (the installer's scenarios, whose steps the driver declares;
 # the speed report's walks too) and by the uninstaller's e2e-uninstall.sh. It holds

@@ -1,6 +1,5 @@
 #include "app/Copy.h"
 
-#include "app/Main.h"
 #include "win/Layout.h"
 
 namespace kelp {
@@ -18,9 +17,10 @@ const std::vector<TControlSpec>& CopyLayout() {
 }
 }  // namespace
 
-TfrmCopy::TfrmCopy()
+TfrmCopy::TfrmCopy(TForm& background)
     : TForm(TFormSpec{"TfrmCopy", "Setup", TBorderStyle::bsDialog, biNone, 249, 109, TPosition::poScreenCenter, false, {}},
-            nullptr) {
+            nullptr),
+      background_(background) {
     BuildLayout(*this, CopyLayout());
     lblCopyStatus = Find<TStaticText>("lblCopyStatus");
     lblFilename = Find<TStaticText>("lblFilename");
@@ -30,6 +30,6 @@ TfrmCopy::TfrmCopy()
     btnCancel->OnClick = [this](TControl* s) { btnCancelClick(s); };
 }
 
-void TfrmCopy::btnCancelClick(TControl*) { frmMain->Close(); }
+void TfrmCopy::btnCancelClick(TControl*) { background_.Close(); }
 
 }  // namespace kelp

@@ -8,7 +8,8 @@ namespace kelp {
 
 class TfrmCopy : public TForm {
 public:
-    TfrmCopy();
+    // Cancel asks `background`, the installer's main window, to close.
+    explicit TfrmCopy(TForm& background);
     // Real STATIC controls, as a native dialog has: other programs (tools that
     // read the screen, tests) can read what the run is doing.
     TStaticText* lblCopyStatus;
@@ -16,6 +17,9 @@ public:
     TGauge* Progress;
     TButton* btnCancel;
     void btnCancelClick(TControl* Sender);
+
+private:
+    TForm& background_;
 };
 
 }  // namespace kelp

@@ -10,12 +10,6 @@
 
 namespace kelp {
 
-TfrmMain* frmMain = nullptr;
-TfrmCopy* frmCopy = nullptr;
-TfrmSetup* frmSetup = nullptr;
-TStringList* FileList = nullptr;
-std::string WinDir;
-
 std::string GetProgramFilesDir() {
     try {
         TRegistry reg(HKEY_LOCAL_MACHINE, KEY_READ);
@@ -36,23 +30,21 @@ TfrmMain::TfrmMain() : TForm(MainFormSpec(), nullptr) {
     SetupControl.LoadFromResource(::GetModuleHandleA(nullptr));
     OnCloseQuery = [this](bool& CanClose) { FormCloseQuery(CanClose); };
     FormCreate();
+    copy_ = std::make_unique<TfrmCopy>(*this);
 }
 
 TfrmMain::~TfrmMain() {
     setup_.reset();
-    frmSetup = nullptr;
-    FormDestroy();
+    copy_.reset();
 }
 
 void TfrmMain::FormCreate() {
-    CurrentPage = 0;
     lblTop->SetCaption(SetupControl.CaptionName);
     lblBottom->SetCaption(SetupControl.CaptionName);
     SetCaption(SetupControl.CaptionName + " Setup");
-    FileList = new TStringList;
     char windows[MAX_PATH] = "";
     ::GetWindowsDirectoryA(windows, MAX_PATH);
-    WinDir = std::string(windows) + "\\";
+    windowsDir_ = std::string(windows) + "\\";
     // Normal state, the whole window (title bar included) over the screen.
     ::SetWindowPos(hwnd_, nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -62,8 +54,8 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::WMStartSetup() {
-    setup_ = std::make_unique<TfrmSetup>(this);
-    frmSetup = setup_.get();
+    setup_ = std::make_unique<TfrmSetup>(*this, SetupControl, *copy_, windowsDir_);
+    TfrmSetup* frmSetup = setup_.get();
     const TSetupControl& sc = SetupControl;
     frmSetup->SetCaption(sc.ProgramName);
     frmSetup->lblDestPath->SetDirName(sc.TargetPath);
@@ -87,11 +79,6 @@ void TfrmMain::FormCloseQuery(bool& CanClose) {
     } else {
         CanClose = false;
     }
-}
-
-void TfrmMain::FormDestroy() {
-    delete FileList;
-    FileList = nullptr;
 }
 
 LRESULT TfrmMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

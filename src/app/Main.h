@@ -1,12 +1,12 @@
 // The background window: gradient and shadowed title over the whole screen, the
-// configuration record, and the state the wizard and the installation run share.
+// configuration record, and the two windows in front of it: the wizard and the
+// progress dialog of the installation run.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/SetupCtl.h"
-#include "base/StringList.h"
 #include "win/Form.h"
 #include "win/Gradient.h"
 #include "win/StdCtrls.h"
@@ -27,7 +27,6 @@ public:
     ~TfrmMain() override;
 
     TSetupControl SetupControl;
-    int32_t CurrentPage = 0;
     TGradient* Grad;
     TLabel* lblBottom;
     TLabel* lblTop;
@@ -35,20 +34,15 @@ public:
     void FormCreate();
     void WMStartSetup();
     void FormCloseQuery(bool& CanClose);
-    void FormDestroy();
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    std::unique_ptr<TfrmSetup> setup_;  // the wizard, owned by this window
+    std::string windowsDir_;            // with a trailing backslash; the uninstaller goes there
+    std::unique_ptr<TfrmCopy> copy_;    // the progress dialog, hidden until a run shows it
+    std::unique_ptr<TfrmSetup> setup_;  // the wizard, made once the message loop runs
 };
-
-extern TfrmMain* frmMain;
-extern TfrmCopy* frmCopy;
-extern TfrmSetup* frmSetup;
-extern TStringList* FileList;
-extern std::string WinDir;
 
 // "ProgramFilesDir" under HKLM\Software\Microsoft\Windows\CurrentVersion, or
 // "C:\Program Files" whenever it cannot be read as a string.

@@ -1,15 +1,24 @@
 #include "app/Setup.h"
 
-#include "app/Main.h"
+#include <utility>
+
+#include "app/CopyDialogUi.h"
 #include "app/SetupLayout.h"
+#include "app/WindowsInstallSystem.h"
 #include "base/InstallContract.h"
+#include "install/InstallRun.h"
 #include "win/Application.h"
 #include "win/FileCtrl.h"
 #include "win/MessageDlg.h"
 
 namespace kelp {
 
-TfrmSetup::TfrmSetup(TForm* owner) : TForm(SetupFormSpec(), owner) {
+TfrmSetup::TfrmSetup(TForm& background, const TSetupControl& config, TfrmCopy& copyDialog, std::string windowsDir)
+    : TForm(SetupFormSpec(), &background),
+      background_(background),
+      config_(config),
+      copyDialog_(copyDialog),
+      windowsDir_(std::move(windowsDir)) {
     BuildLayout(*this, SetupLayout());
     Gradient1 = Find<TGradient>("Gradient1");
     pnlStart = Find<TPanel>("pnlStart");
@@ -43,31 +52,29 @@ TfrmSetup::TfrmSetup(TForm* owner) : TForm(SetupFormSpec(), owner) {
     Comp.ExceptionOnFileError = false;  // a file in use is passed over silently
     Comp.CheckSpaceBeforeExpand = false;
     Comp.Key = 0;
-    Comp.OnCheckFile = [this](std::string& path, TCProcessMode mode) { CompCheckFile(path, mode); };
-    Comp.OnShowProgress = [this](int32_t& percent) { CompShowProgress(percent); };
     Shortcut.Options = {ldoUseDesc, ldoUseIcon, ldoUseWorkDir};
 }
 
 void TfrmSetup::btnNextClick(TControl*) {
-    switch (frmMain->CurrentPage) {
-    case 0:
+    switch (CurrentPage) {
+    case WizardPage::Welcome:
         pnlStart->Hide();
-        if (frmMain->SetupControl.Custom) {
-            frmMain->CurrentPage = 1;
+        if (config_.Custom) {
+            CurrentPage = WizardPage::Custom;
             pnlCustom->Show();
             txtUser->SetFocus();
             btnNext->SetEnabled(false);
         } else {
-            frmMain->CurrentPage = 2;
+            CurrentPage = WizardPage::Destination;
             pnlPath->Show();
         }
         break;
-    case 1:
+    case WizardPage::Custom:
         pnlCustom->Hide();
         pnlPath->Show();
-        frmMain->CurrentPage = 2;
+        CurrentPage = WizardPage::Destination;
         break;
-    case 2: {
+    case WizardPage::Destination: {
         std::string dir = lblDestPath->DirName();
         if (!DirectoryExists(dir)) {
             if (ConfirmBox("The directory: \r\r" + dir + "\r\r does not exist.  Do you want to create it ? ") != mrYes)
@@ -81,16 +88,40 @@ void TfrmSetup::btnNextClick(TControl*) {
         InstallFiles();
         break;
     }
-    case 3:
+    case WizardPage::Finish:
         FinishActions();
-        break;
-    default:
         break;
     }
 }
 
+void TfrmSetup::InstallFiles() {
+    InstallRequest request;
+    request.Destination = lblDestPath->DirName();
+    request.Backup = DoBackup;
+    request.WindowsDir = windowsDir_;
+    request.ProgramName = config_.ProgramName;
+    request.ExeName = config_.ExeName;
+    request.RegisterFtpHandler = config_.RegisterExt;
+    request.Shortcuts = {config_.ShortcutStartMenu, config_.ShortcutSendTo, config_.ShortcutDesktop};
+    request.OpenPayload = [] { return TArchiver::OpenArchiveResource("data", ""); };
+    InstallDir = request.InstallDir();
+
+    CopyDialogUi ui(copyDialog_);
+    WindowsInstallSystem system(Shortcut);
+    RunInstall(request, Comp, ui, system);
+    ShowFinishPage();
+}
+
+void TfrmSetup::ShowFinishPage() {
+    pnlFinish->Show();
+    btnNext->SetText("Finish");
+    CurrentPage = WizardPage::Finish;
+    Show();
+    Repaint();
+}
+
 void TfrmSetup::FinishActions() {
-    const TSetupControl& sc = frmMain->SetupControl;
+    const TSetupControl& sc = config_;
     // The program's path is quoted: unquoted, a path with blanks lets Windows try
     // "C:\Program.exe" first.
     if (chkRunProgram->Checked()) StartCommand("\"" + InstallDir + sc.ExeName + "\"");
@@ -108,6 +139,6 @@ void TfrmSetup::Button1Click(TControl*) {
     if (Browser.Execute()) lblDestPath->SetDirName(Browser.Directory);
 }
 
-void TfrmSetup::btnCancelClick(TControl*) { frmMain->Close(); }
+void TfrmSetup::btnCancelClick(TControl*) { background_.Close(); }
 
 }  // namespace kelp

@@ -1,8 +1,11 @@
 // The setup wizard: welcome, custom, destination and finish pages driven by the
-// Next button over the background window's CurrentPage.
+// Next button. It asks before the installation run, hands the run its request and
+// shows the finish page when the run is done; the run itself is plain work elsewhere.
 #pragma once
 #include <string>
 
+#include "app/Copy.h"
+#include "app/SetupCtl.h"
 #include "archive/Archiver.h"
 #include "shell/BrowseDlg.h"
 #include "shell/Link.h"
@@ -13,11 +16,17 @@
 
 namespace kelp {
 
+// The page showing; Next goes on from one to the next (Custom only when configured).
+enum class WizardPage { Welcome, Custom, Destination, Finish };
+
 class TfrmSetup : public TForm {
 public:
-    explicit TfrmSetup(TForm* owner);
+    // `background` owns the wizard and is asked to close on Cancel; `copyDialog`
+    // shows the run's progress; `windowsDir` ends in a backslash.
+    TfrmSetup(TForm& background, const TSetupControl& config, TfrmCopy& copyDialog, std::string windowsDir);
 
-    std::string InstallDir;  // destination with a trailing backslash, set by the run
+    WizardPage CurrentPage = WizardPage::Welcome;
+    std::string InstallDir;  // destination with a trailing backslash, set for the run
     bool DoBackup = false;
 
     TGradient* Gradient1;
@@ -44,13 +53,18 @@ public:
     void txtUserChange(TControl* Sender);
     void Button1Click(TControl* Sender);
     void btnCancelClick(TControl* Sender);
-    // The installation run; ends on the finish page.
+    // The installation run behind the progress dialog; ends on the finish page.
+    // An error stops it with the dialog up and the wizard hidden.
     void InstallFiles();
-    void CompCheckFile(std::string& filepath, TCProcessMode mode);
-    void CompShowProgress(int32_t& PercentageDone);
 
 private:
+    void ShowFinishPage();
     void FinishActions();
+
+    TForm& background_;
+    const TSetupControl& config_;
+    TfrmCopy& copyDialog_;
+    const std::string windowsDir_;
 };
 
 // Starts a command line with a show-window value; the result is ignored.

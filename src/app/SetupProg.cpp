@@ -1,10 +1,10 @@
-// Entry point: application title, shell services, the background window and the
-// hidden progress dialog, then the message loop. The command line is ignored.
+// Entry point: application title, shell services, the background window (which
+// makes the hidden progress dialog and, from the message loop, the wizard), then
+// the message loop. The command line is ignored.
 #include <windows.h>
 
 #include <memory>
 
-#include "app/Copy.h"
 #include "app/Main.h"
 #include "shell/Link.h"
 #include "win/Application.h"
@@ -15,15 +15,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application.SetTitle("Setup");
         Application.Initialize();
         ShellServices shell;
-        auto main = std::make_unique<TfrmMain>();
-        frmMain = main.get();
-        auto copy = std::make_unique<TfrmCopy>();
-        frmCopy = copy.get();
+        auto frmMain = std::make_unique<TfrmMain>();
         Application.Run();
-        copy.reset();
-        frmCopy = nullptr;
-        main.reset();
-        frmMain = nullptr;
+        frmMain.reset();
     } catch (const std::exception& e) {
         Application.ShowException(e);
         return 1;

@@ -33,7 +33,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 mkdir -p "$build/artifacts"
-"$root/tests/e2e/run-scenario.sh" missing "$bin/Setup.exe" "$bin/kelp_e2e_driver.exe" "$bin/kelp_setres.exe" \
+"$root/scripts/run-scenario.sh" missing "$bin/Setup.exe" "$bin/kelp_e2e_driver.exe" "$bin/kelp_setres.exe" \
   "$root/$build/artifacts"
 echo "screenshots:"
 ls -1 "$root/$build/artifacts"/missing-*.png

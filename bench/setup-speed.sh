@@ -10,7 +10,7 @@
 # BUILD_DIR holds Setup.exe, kelp_e2e_driver.exe, kelp_setres.exe and
 # product/payload.zarc (a Windows build tree of this project); without it the
 # script builds one in build/setup-speed. Each run gets a fresh Wine prefix and
-# an X display of its own (tests/e2e/run-scenario.sh). RUNS: runs per payload
+# an X display of its own (scripts/run-scenario.sh). RUNS: runs per payload
 # (default 3). KELP_ZARC: the native zarc to pack with (else the tree's own).
 # Beside each payload, the peer: the tree's zarc.exe expanding the same archive
 # under the same Wine (its whole process, and that less a "zarc.exe list" of the
@@ -46,7 +46,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "Making the 50 MB payload (mixed deterministic content, LZH)..."
 big=$work/payload-50mb.zarc
-"$root/tests/e2e/variant-payload.sh" "$zarc" "$build/product/payload.zarc" 50 "$big"
+"$root/scripts/variant-payload.sh" "$zarc" "$build/product/payload.zarc" 50 "$big"
 
 size_of() { "$zarc" list "$1" | tail -1 | awk '{print $1}'; }
 packed_of() { "$zarc" list "$1" | tail -1 | awk '{print $2}'; }
@@ -54,7 +54,7 @@ packed_of() { "$zarc" list "$1" | tail -1 | awk '{print $2}'; }
 # walk PAYLOAD ARG: one run of the timing walk; prints its BENCH lines.
 walk() {
   local out
-  out=$(KELP_BENCH_PAYLOAD=$1 KELP_BENCH_ARG=$2 "$root/tests/e2e/run-scenario.sh" bench_copytime \
+  out=$(KELP_BENCH_PAYLOAD=$1 KELP_BENCH_ARG=$2 "$root/scripts/run-scenario.sh" bench_copytime \
         "$build/Setup.exe" "$build/kelp_e2e_driver.exe" "$build/kelp_setres.exe" "$work/artifacts" 2>&1) || {
     printf '%s\n' "$out" | tail -5 >&2
     echo "the timing walk failed" >&2

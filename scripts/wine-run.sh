@@ -6,8 +6,8 @@
 #                                   its server up until --stop (a cold start costs seconds a program)
 #   wine-run.sh --stop              ends the Wine processes of $KELP_WINE_PREFIX and removes it
 #   wine-run.sh --can-run-32        succeeds when this host runs 32-bit Windows programs
-# GUI programs (PE subsystem 2) get a display, Xvfb when none is there; KELP_WINE_DISPLAY=1
-# asks for one for any program.
+# Every program gets a display, Xvfb when none is there: the first program of a shared
+# prefix starts its desktop, and a desktop started without one refuses windows to all.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=wine-env.sh
@@ -23,6 +23,7 @@ case "${1:-}" in
     [ -d "$KELP_WINE_PREFIX/drive_c/windows" ]
     # The server and the prefix's own services start here, detached from our output:
     # started by a test, they would hold its output open for as long as they live.
+    wine_display
     WINEPREFIX=$KELP_WINE_PREFIX wineserver -p </dev/null >/dev/null 2>&1
     WINEPREFIX=$KELP_WINE_PREFIX "$(wine_loader)" wineboot </dev/null >/dev/null 2>&1 || true
     exit ;;
@@ -52,15 +53,12 @@ pe_field() {
   [ -n "$pe" ] && od -An -tx2 -j$((pe + $2)) -N2 "$1" 2>/dev/null | tr -d ' '
 }
 pe_machine() { pe_field "$1" 4; }     # 014c: i386
-pe_subsystem() { pe_field "$1" 92; }  # 0002: GUI
 if [ -f "$1" ] && [ "$(pe_machine "$1")" = 014c ] && ! wine_can_run_32; then
   echo "wine-run.sh: $1 is a 32-bit program, and this host's kernel runs no 32-bit binaries" >&2
   exit 126
 fi
 
-if [ "${KELP_WINE_DISPLAY:-0}" = 1 ] || { [ -f "$1" ] && [ "$(pe_subsystem "$1")" = 0002 ]; }; then
-  wine_display
-fi
+wine_display
 
 wine_select_loader
 set +e

@@ -57,7 +57,7 @@ void WaitFor(const std::function<bool()>& ready, const std::string& what, DWORD 
 }
 
 std::string TextOf(HWND h) {
-    char buf[4096] = "";
+    char buf[8192] = "";
     // WM_GETTEXT rather than GetWindowText: it reads controls of other processes too.
     ::SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 5000, nullptr);
     return buf;

@@ -282,15 +282,25 @@ void Browse(const std::string& qRoot) {
     WaitGone(w.Main, "background window after Finish");
 }
 
-}  // namespace
+const ScenarioRegistration kScenarios[] = {
+    ScenarioRegistration({.Name = "cancel", .Walk = Cancel, .Kind = Runs::TestAlsoAt144Dpi}),
+    // The variant installer: custom page on, protocol handler off.
+    ScenarioRegistration({.Name = "custom", .Walk = Custom,
+                          .Prepare = {"setup_variant Custom=True RegisterExt=False"}}),
+    ScenarioRegistration({.Name = "sysclose", .Walk = SystemClose,
+                          .Prepare = {"setup_variant Custom=True RegisterExt=False"}}),
+    ScenarioRegistration({.Name = "missing", .Walk = Missing, .Verify = {"check_default_install"}}),
+    // The default installation where the 64-bit view's Program Files is the (x86)
+    // folder too, so even the x86_64 build installs under a path with blanks and
+    // parentheses.
+    ScenarioRegistration({.Name = "programfilesx86", .Walk = Missing,
+                          .Prepare = {"program_files_dir 'C:\\Program Files (x86)' /reg:64"},
+                          .Verify = {"check_default_install"}}),
+    ScenarioRegistration({.Name = "empty", .Walk = Empty}),
+    // Drive q: maps a directory the walk can take away and bring back (its ARG).
+    ScenarioRegistration({.Name = "browse", .Walk = Browse, .Prepare = {"drive_q"}, .Kind = Runs::TestAlsoAt144Dpi}),
+};
 
-KELP_E2E_SCENARIO(cancel, Cancel);
-KELP_E2E_SCENARIO(custom, Custom);
-KELP_E2E_SCENARIO(sysclose, SystemClose);
-KELP_E2E_SCENARIO(missing, Missing);
-// The default installation where the 64-bit view's Program Files is the (x86) one.
-KELP_E2E_SCENARIO(programfilesx86, Missing);
-KELP_E2E_SCENARIO(empty, Empty);
-KELP_E2E_SCENARIO(browse, Browse);
+}  // namespace
 
 }  // namespace e2e

@@ -466,12 +466,21 @@ void BenchCopyTime(const std::string& arg) {
     WaitGone(w.Main, "background window after Finish");
 }
 
-}  // namespace
+const ScenarioRegistration kScenarios[] = {
+    ScenarioRegistration({.Name = "notcreated", .Walk = NotCreated}),
+    // The file held open kept its old bytes; every other file is the payload's.
+    ScenarioRegistration({.Name = "locked", .Walk = Locked, .Verify = {"check_held_file_kept"}}),
+    // A payload big enough that a cancel lands while the files are written, even
+    // with the driver looking at every window on the way; afterwards every file
+    // of it is installed byte for byte.
+    ScenarioRegistration({.Name = "cancelcopy", .Walk = CancelCopy, .Prepare = {"big_payload 12"},
+                          .Verify = {"check_big_payload_installed"}}),
+    ScenarioRegistration({.Name = "finishboth", .Walk = FinishBoth}),
+    // The speed report's walk (bench/setup-speed.sh) with the payload it gives.
+    ScenarioRegistration({.Name = "bench_copytime", .Walk = BenchCopyTime, .Prepare = {"timing_payload"},
+                          .Kind = Runs::Timing}),
+};
 
-KELP_E2E_SCENARIO(notcreated, NotCreated);
-KELP_E2E_SCENARIO(locked, Locked);
-KELP_E2E_SCENARIO(cancelcopy, CancelCopy);
-KELP_E2E_SCENARIO(finishboth, FinishBoth);
-KELP_E2E_SCENARIO(bench_copytime, BenchCopyTime);
+}  // namespace
 
 }  // namespace e2e

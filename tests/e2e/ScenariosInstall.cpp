@@ -1,6 +1,6 @@
 // What an installation leaves behind when the destination or the system already
 // holds something: the files against the payload (expanded into the directory
-// the prepare script passes as ARG), install.log line by line, the registry
+// the preparation passes as ARG), install.log line by line, the registry
 // values and the shortcut files.
 #include <windows.h>
 
@@ -99,7 +99,7 @@ void CheckFile(const std::string& path, const std::string& want, const std::stri
                             " bytes (it has " + std::to_string(got->size()) + ")");
 }
 
-// The expanded payload the prepare script put beside the prefix.
+// The expanded payload the preparation put beside the prefix.
 struct Payload {
     std::string Dir;
     std::string operator[](const std::string& entry) const {
@@ -399,13 +399,20 @@ void NoRegExt(const std::string& arg) {
     CheckRegistration(dest);
 }
 
-}  // namespace
+// Each compares with the payload, expanded beside the prefix by the preparation.
+const ScenarioRegistration kScenarios[] = {
+    ScenarioRegistration({.Name = "sitesini", .Walk = SitesIni, .Prepare = {"expand_payload_beside"}}),
+    ScenarioRegistration({.Name = "backup", .Walk = Backup, .Prepare = {"expand_payload_beside"}}),
+    ScenarioRegistration({.Name = "nobackup", .Walk = NoBackup, .Prepare = {"expand_payload_beside"}}),
+    ScenarioRegistration({.Name = "noshortcuts", .Walk = NoShortcuts, .Prepare = {"expand_payload_beside"}}),
+    ScenarioRegistration({.Name = "noftpkey", .Walk = NoFtpKey, .Prepare = {"expand_payload_beside"}}),
+    // The variant that leaves the ftp protocol handler alone and makes no shortcut at all.
+    ScenarioRegistration({.Name = "noregext", .Walk = NoRegExt,
+                          .Prepare = {"setup_variant RegisterExt=False ShortcutStartMenu=False "
+                                      "ShortcutSendTo=False ShortcutDesktop=False",
+                                      "expand_payload_beside"}}),
+};
 
-KELP_E2E_SCENARIO(sitesini, SitesIni);
-KELP_E2E_SCENARIO(backup, Backup);
-KELP_E2E_SCENARIO(nobackup, NoBackup);
-KELP_E2E_SCENARIO(noshortcuts, NoShortcuts);
-KELP_E2E_SCENARIO(noftpkey, NoFtpKey);
-KELP_E2E_SCENARIO(noregext, NoRegExt);
+}  // namespace
 
 }  // namespace e2e

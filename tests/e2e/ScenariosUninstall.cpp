@@ -1,6 +1,6 @@
 // Removal of a real installation: the default install, then the uninstaller
 // started the way Windows starts it from the uninstall key. What the prefix looks
-// like afterwards, compared with before the installation, is check-uninstall.sh's.
+// like afterwards, compared with before the installation, is the harness's check.
 #include <vector>
 
 #include "Checks.h"
@@ -112,10 +112,19 @@ void Uninstall(const std::string&) {
     Check(KeyGone(kAppPathsKey), "App Paths key removed");
 }
 
-}  // namespace
+// The prefix is snapshotted before the installer starts; afterwards every
+// difference to it must be one the harness expects, with its reason.
+const ScenarioRegistration kScenarios[] = {
+    ScenarioRegistration({.Name = "uninstall", .Walk = Uninstall, .Prepare = {"snapshot_before"},
+                          .Verify = {"check_uninstall_snapshot"}}),
+    // The same on a localised Windows whose Program Files folder is C:\Programme,
+    // in both registry views; the snapshot includes that.
+    ScenarioRegistration({.Name = "programme", .Walk = Uninstall,
+                          .Prepare = {"make_folder 'C:\\Programme'",
+                                      "program_files_dir 'C:\\Programme' /reg:32 /reg:64", "snapshot_before"},
+                          .Verify = {"check_uninstall_snapshot"}}),
+};
 
-KELP_E2E_SCENARIO(uninstall, Uninstall);
-// The same on a localised Windows whose Program Files folder is C:\Programme.
-KELP_E2E_SCENARIO(programme, Uninstall);
+}  // namespace
 
 }  // namespace e2e

@@ -12,27 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "Checks.h"
 #include "Driver.h"
 
 namespace {
+
+using e2e::ClassOf;
+using e2e::TextOf;
 
 struct TBox {
     HWND Form = nullptr;
     std::string Caption, Text;
     std::vector<std::pair<HWND, std::string>> Buttons;
 };
-
-std::string WindowText(HWND h) {
-    char buf[8192] = {};
-    ::GetWindowTextA(h, buf, sizeof buf);
-    return buf;
-}
-
-std::string ClassOf(HWND h) {
-    char buf[256] = {};
-    ::GetClassNameA(h, buf, sizeof buf);
-    return buf;
-}
 
 struct TFind {
     DWORD Pid;
@@ -52,20 +44,14 @@ BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
 BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
     auto* box = reinterpret_cast<TBox*>(lp);
     std::string cls = ClassOf(h);
-    if (_stricmp(cls.c_str(), "Static") == 0 && !WindowText(h).empty()) box->Text = WindowText(h);
-    if (_stricmp(cls.c_str(), "Button") == 0) box->Buttons.push_back({h, WindowText(h)});
+    if (_stricmp(cls.c_str(), "Static") == 0 && !TextOf(h).empty()) box->Text = TextOf(h);
+    if (_stricmp(cls.c_str(), "Button") == 0) box->Buttons.push_back({h, TextOf(h)});
     return TRUE;
 }
 
 std::string ReadUninstallString(const std::string& app) {
-    std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + app;
-    HKEY h = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &h) != ERROR_SUCCESS) return {};
-    char buf[4096] = {};
-    DWORD size = sizeof buf - 1, type = 0;
-    LONG rc = ::RegQueryValueExA(h, "UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    ::RegCloseKey(h);
-    return rc == ERROR_SUCCESS && type == REG_SZ ? std::string(buf) : std::string();
+    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + app;
+    return e2e::RegString(HKEY_LOCAL_MACHINE, key, "UninstallString", KEY_WOW64_32KEY).value_or("");
 }
 
 void Press(const TBox& box, const std::string& caption) {
@@ -137,7 +123,7 @@ int main(int argc, char** argv) {
             if (answered.count(form)) continue;
             TBox box;
             box.Form = form;
-            box.Caption = WindowText(form);
+            box.Caption = TextOf(form);
             ::EnumChildWindows(form, CollectChild, reinterpret_cast<LPARAM>(&box));
             if (box.Buttons.empty()) continue;  // still being built
             answered.insert(form);

@@ -1,39 +1,23 @@
 #!/usr/bin/env bash
 # run-scenario.sh SCENARIO SETUP_EXE DRIVER_EXE SETRES_EXE ARTIFACT_DIR
-# One end-to-end scenario: a fresh Wine prefix and an X display of its own, the
-# real Setup.exe started in it, the driver walking it; screenshots become PNGs.
+# One end-to-end scenario of the installer, as the driver declares it (--plan):
+# a fresh Wine prefix and an X display of its own (harness.sh), the scenario's
+# preparation, the real Setup.exe started in it with the driver walking it, then
+# the scenario's checks in the prefix; screenshots become PNGs.
 set -uo pipefail
 scenario=$1 setup=$2 driver=$3 setres=$4 artifacts=$5
 # Absolute: the scenario runs in the prefix's own directory.
 setup=$(realpath "$setup") driver=$(realpath "$driver") setres=$(realpath "$setres") artifacts=$(realpath -m "$artifacts")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=../../scripts/wine-env.sh
-source "$here/../../scripts/wine-env.sh"
+# shellcheck source=wine-env.sh
+source "$here/wine-env.sh"
+# shellcheck source=harness.sh
+source "$here/harness.sh"
 
-# Where the kernel runs no 32-bit programs, the 64-bit loader runs the x86_64 build.
-wine_select_loader
+harness_session "$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e-$scenario.XXXXXX")" "$scenario"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e-$scenario.XXXXXX")
-xpid= oracle=
-# A passing scenario leaves nothing behind; a failing one keeps its prefix and logs.
-cleanup() {
-  local rc=$?
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  [ -n "$oracle" ] && kill "$oracle" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  if [ "$rc" = 0 ]; then rm -rf "$work"; else echo "scenario $scenario failed: its prefix and logs are in $work" >&2; fi
-}
-trap cleanup EXIT
-
-# An X server of our own with a window manager, so no other window lands in the
-# screenshots and windows stack as on a user's desktop.
-wine_private_display || exit 1
-xpid=$KELP_XVFB_PID
-wine_window_oracle "$work/wm"
-oracle=$KELP_ORACLE_PID
-
-wine_fresh "$work/prefix" >/dev/null
 # Wine has no Times New Roman; the metric-compatible Liberation Serif stands in.
+# Written before the session's first program reads the registry files.
 cat >>"$WINEPREFIX/user.reg" <<'REG'
 
 [Software\\Wine\\Fonts\\Replacements] 1700000000
@@ -45,7 +29,7 @@ if [ -n "${KELP_E2E_DPI:-}" ]; then
     "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg"
 fi
 
-# The native zarc and the payload, for hooks that expand or repack it.
+# The native zarc and the payload, for steps that expand or repack it.
 build=$(dirname "$setup")
 if [ -z "${KELP_ZARC:-}" ]; then
   for z in "$build/../host-zarc/zarc" "$build/host-zarc/zarc" "$(command -v zarc || true)"; do
@@ -53,8 +37,6 @@ if [ -z "${KELP_ZARC:-}" ]; then
   done
 fi
 export KELP_ZARC KELP_PAYLOAD=$build/product/payload.zarc
-# shellcheck source=payload-lib.sh
-source "$here/payload-lib.sh"
 
 dir=$WINEPREFIX/drive_c/setup
 mkdir -p "$dir" "$work/shots"
@@ -63,22 +45,33 @@ cp "$driver" "$dir/kelp_e2e_driver.exe"
 cp "$setres" "$dir/kelp_setres.exe"
 cd "$dir"
 
-# setup_variant KEY=VALUE...: rewrites Setup.exe's control values in place.
-setup_variant() {
-  local expr=() kv
-  for kv in "$@"; do expr+=(-e "s/^${kv%%=*}=.*/$kv/"); done
-  sed "${expr[@]}" "$here/../../resources/SetupControl.txt" >variant.txt
-  "$loader" kelp_setres.exe Setup.exe SETUPCONTROL variant.txt || { echo "cannot make the variant" >&2; exit 1; }
-}
+# The scenario's steps, as its declaration in the driver names them.
+# Into a file: Wine's services, started with this first program of the session,
+# keep what they inherit open for as long as the session lasts.
+"$loader" kelp_e2e_driver.exe --plan "$scenario" </dev/null >"$work/plan.txt" 2>&1 ||
+  { cat "$work/plan.txt" >&2; echo "no plan for scenario $scenario" >&2; exit 1; }
+plan=$(tr -d '\r' <"$work/plan.txt")
+prepare=() verify=()
+while read -r when step; do
+  case $when in
+    prepare) prepare+=("$step") ;;
+    verify) verify+=("$step") ;;
+    "") ;;
+    *) echo "unreadable plan line: $when $step" >&2; exit 1 ;;
+  esac
+done <<<"$plan"
+# A step is a call of one of the harness's functions.
+for step in "${prepare[@]}" "${verify[@]}"; do
+  declare -F "${step%% *}" >/dev/null || { echo "the harness has no step ${step%% *}" >&2; exit 1; }
+done
 
-# prepare-SCENARIO.sh, when present, is sourced here in the prefix's setup
-# directory before Setup.exe starts: it may call setup_variant, put files or
-# registry keys in place, or set $arg, the driver's third argument.
+# The preparation meets the prefix as Windows starts it (drives, files), and the
+# installer starts in the session that lasts until the checks are done.
+stop_wine
 arg=
-if [ -f "$here/prepare-$scenario.sh" ]; then
-  # shellcheck source=/dev/null
-  source "$here/prepare-$scenario.sh"
-fi
+for step in "${prepare[@]}"; do eval "$step"; done
+stop_wine
+session_start
 
 "$loader" Setup.exe >"$work/setup.log" 2>&1 &
 spid=$!
@@ -95,10 +88,11 @@ else
   if [ "$rc" = 0 ] && [ "$src" != 0 ]; then echo "Setup.exe exit code $src" >&2; rc=1; fi
 fi
 
-# What a scenario leaves behind is checked in its prefix before it goes away.
+# What a scenario leaves behind is checked in its prefix before it goes away
+# (once: the run at 150 % checks the layout alone).
 export KELP_RESOLVED=$work/shots/resolved.txt
-if [ "$rc" = 0 ] && [ -x "$here/check-$scenario.sh" ] && [ -z "${KELP_E2E_DPI:-}" ]; then
-  "$here/check-$scenario.sh" "$setup" || rc=1
+if [ "$rc" = 0 ] && [ -z "${KELP_E2E_DPI:-}" ]; then
+  for step in "${verify[@]}"; do (eval "$step") || rc=1; done
 fi
 
 mkdir -p "$artifacts"

@@ -1,2 +1,0 @@
-# The payload beside the prefix, for byte-for-byte checks.
-source "$here/payload-fixture.sh"

@@ -1,1 +1,0 @@
-prepare-custom.sh

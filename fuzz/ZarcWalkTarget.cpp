@@ -61,7 +61,7 @@ void ZarcWalkTarget(const uint8_t* data, size_t size) {
             DecodeEntryStrict(codec, s, e.header, key, disk);
             whole = true;
         } catch (const Exception& x) {
-            const bool named = dynamic_cast<const EDamagedEntry*>(&x) || dynamic_cast<const EInvalidKey*>(&x) ||
+            const bool named = dynamic_cast<const DamagedEntryError*>(&x) || dynamic_cast<const EInvalidKey*>(&x) ||
                                dynamic_cast<const EBadChecksum*>(&x) || dynamic_cast<const EWriteError*>(&x);
             Require(named, std::string("strict decoding raised ") + x.what());
         }

@@ -32,7 +32,7 @@ std::string LogPathFromCommandLine(const std::string& commandLine, const std::st
     std::string tail = first == std::string::npos ? std::string() : commandLine.substr(first, last - first + 1);
     if (tail.size() >= 2 && tail.front() == '"' && tail.back() == '"') tail = tail.substr(1, tail.size() - 2);
     if (tail.empty())
-        throw EUninstallUsage("No installation log was given. Start the uninstaller from \"Add or remove programs\".");
+        throw UsageError("No installation log was given. Start the uninstaller from \"Add or remove programs\".");
     return tail;
 }
 

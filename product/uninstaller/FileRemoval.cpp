@@ -16,40 +16,40 @@ bool IsInUse(DWORD e) {
 }
 }  // namespace
 
-TRemoveResult ScheduleAtRestart(const std::string& path) {
-    if (::MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return {TRemoveOutcome::Scheduled, ""};
+RemoveResult ScheduleAtRestart(const std::string& path) {
+    if (::MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return {RemoveOutcome::Scheduled, ""};
     DWORD e = ::GetLastError();
     std::string why =
         "in use, and it could not be scheduled for removal at restart: " + sys::SystemErrorText(e);
     if (e == ERROR_ACCESS_DENIED) why += " Scheduling needs administrator rights.";
-    return {TRemoveOutcome::Left, why};
+    return {RemoveOutcome::Left, why};
 }
 
-TRemoveResult RemoveOneFile(const std::string& path) {
+RemoveResult RemoveOneFile(const std::string& path) {
     DWORD attrs = ::GetFileAttributesA(path.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) {
         DWORD e = ::GetLastError();
-        if (IsMissing(e)) return {TRemoveOutcome::Missing, ""};
-        return {TRemoveOutcome::Left, sys::SystemErrorText(e)};
+        if (IsMissing(e)) return {RemoveOutcome::Missing, ""};
+        return {RemoveOutcome::Left, sys::SystemErrorText(e)};
     }
-    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return {TRemoveOutcome::Left, "it is a folder, not a file"};
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return {RemoveOutcome::Left, "it is a folder, not a file"};
     if (attrs & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
-    if (::DeleteFileA(path.c_str())) return {TRemoveOutcome::Removed, ""};
+    if (::DeleteFileA(path.c_str())) return {RemoveOutcome::Removed, ""};
     DWORD e = ::GetLastError();
-    if (IsMissing(e)) return {TRemoveOutcome::Missing, ""};
+    if (IsMissing(e)) return {RemoveOutcome::Missing, ""};
     if (IsInUse(e)) return ScheduleAtRestart(path);
-    return {TRemoveOutcome::Left, sys::SystemErrorText(e)};
+    return {RemoveOutcome::Left, sys::SystemErrorText(e)};
 }
 
-TRemoveResult RemoveEmptyFolder(const std::string& path) {
+RemoveResult RemoveEmptyFolder(const std::string& path) {
     DWORD attrs = ::GetFileAttributesA(path.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) return {TRemoveOutcome::Missing, ""};
-    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) return {TRemoveOutcome::Left, "it is a file, not a folder"};
-    if (::RemoveDirectoryA(path.c_str())) return {TRemoveOutcome::Removed, ""};
+    if (attrs == INVALID_FILE_ATTRIBUTES) return {RemoveOutcome::Missing, ""};
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) return {RemoveOutcome::Left, "it is a file, not a folder"};
+    if (::RemoveDirectoryA(path.c_str())) return {RemoveOutcome::Removed, ""};
     DWORD e = ::GetLastError();
-    if (IsMissing(e)) return {TRemoveOutcome::Missing, ""};
-    if (e == ERROR_DIR_NOT_EMPTY) return {TRemoveOutcome::Left, "it still holds files the installation did not make"};
-    return {TRemoveOutcome::Left, sys::SystemErrorText(e)};
+    if (IsMissing(e)) return {RemoveOutcome::Missing, ""};
+    if (e == ERROR_DIR_NOT_EMPTY) return {RemoveOutcome::Left, "it still holds files the installation did not make"};
+    return {RemoveOutcome::Left, sys::SystemErrorText(e)};
 }
 
 bool PassesThroughLink(const std::string& path, const std::string& root) {

@@ -23,8 +23,8 @@ constexpr DWORD kMaxLogSize = 4 * 1024 * 1024;
 
 }  // namespace
 
-TParsedInstallLog ParseInstallLog(const std::string& text) {
-    TParsedInstallLog log;
+ParsedInstallLog ParseInstallLog(const std::string& text) {
+    ParsedInstallLog log;
     bool haveName = false;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -48,13 +48,13 @@ TParsedInstallLog ParseInstallLog(const std::string& text) {
             log.Completed = true;
         }
     }
-    if (!haveName) throw EBadInstallLog("The file is not an installation log: it names no application.");
+    if (!haveName) throw BadInstallLogError("The file is not an installation log: it names no application.");
     return log;
 }
 
-TParsedInstallLog ReadInstallLog(const std::string& path) {
+ParsedInstallLog ReadInstallLog(const std::string& path) {
     auto fail = [&](DWORD code) {
-        return ELogUnreadable("The installation log \"" + path + "\" cannot be read: " +
+        return LogUnreadableError("The installation log \"" + path + "\" cannot be read: " +
                               sys::SystemErrorText(code) + " Nothing was removed.");
     };
     const sys::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -70,8 +70,8 @@ TParsedInstallLog ReadInstallLog(const std::string& path) {
         throw fail(::GetLastError());
     try {
         return ParseInstallLog(text);
-    } catch (const EBadInstallLog&) {
-        throw EBadInstallLog("\"" + path + "\" is not an installation log: it names no application. Nothing was removed.");
+    } catch (const BadInstallLogError&) {
+        throw BadInstallLogError("\"" + path + "\" is not an installation log: it names no application. Nothing was removed.");
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace kelp {
 
-struct TParsedInstallLog {
+struct ParsedInstallLog {
     std::string AppName;
     std::vector<std::string> Copied;   // "Copy: " values, in log order
     std::vector<std::string> Created;  // "CreateFile: " values, in log order
@@ -14,10 +14,10 @@ struct TParsedInstallLog {
     bool Completed = false;            // the closing line is present
 };
 
-// Raises EBadInstallLog when the text has no "AppName: " line.
-TParsedInstallLog ParseInstallLog(const std::string& text);
+// Raises BadInstallLogError when the text has no "AppName: " line.
+ParsedInstallLog ParseInstallLog(const std::string& text);
 
-// Reads and parses the file; raises ELogUnreadable when it cannot be read.
-TParsedInstallLog ReadInstallLog(const std::string& path);
+// Reads and parses the file; raises LogUnreadableError when it cannot be read.
+ParsedInstallLog ReadInstallLog(const std::string& path);
 
 }  // namespace kelp

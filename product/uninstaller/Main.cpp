@@ -22,15 +22,15 @@ enum { kDone = 0, kFailed = 1, kDeclined = 2, kPartly = 3 };
 
 int Uninstall(TfrmRemove& form) {
     std::string logPath = LogPathFromCommandLine(::GetCommandLineA(), OwnModulePath());
-    TParsedInstallLog log = ReadInstallLog(logPath);
+    ParsedInstallLog log = ReadInstallLog(logPath);
     std::string normalLog;
     try {
         normalLog = NormalisePath(logPath);
-    } catch (const EBadPath& e) {
-        throw EBadInstallLog("The installation log cannot be used: " + e.Message() + ". Nothing was removed.");
+    } catch (const BadPathError& e) {
+        throw BadInstallLogError("The installation log cannot be used: " + e.Message() + ". Nothing was removed.");
     }
-    TPathPolicy policy({ParentPath(normalLog), WindowsDirectory(), ShortcutFolders()});
-    TRemovalPlan plan = BuildRemovalPlan(log, normalLog, policy);
+    PathPolicy policy({ParentPath(normalLog), WindowsDirectory(), ShortcutFolders()});
+    RemovalPlan plan = BuildRemovalPlan(log, normalLog, policy);
 
     std::string title = log.AppName.empty() ? std::string("Uninstall") : log.AppName + " Uninstall";
     Application.SetTitle(title);
@@ -40,7 +40,7 @@ int Uninstall(TfrmRemove& form) {
 
     form.Show();
     form.Repaint();
-    TUninstallReport report = RunUninstall(plan, policy, OwnModulePath(), [&](const TUninstallProgress& p) {
+    UninstallReport report = RunUninstall(plan, policy, OwnModulePath(), [&](const UninstallProgress& p) {
         form.ShowStep(p.Status, p.Item, p.Percent);
     });
     form.Hide();

@@ -33,10 +33,10 @@ void CheckPart(const std::string& part, const std::string& path) {
     for (char c : part) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 32 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
-            throw EBadPath("\"" + path + "\" is not a plain file path");
+            throw BadPathError("\"" + path + "\" is not a plain file path");
     }
     if (!part.empty() && (part.back() == '.' || part.back() == ' '))
-        throw EBadPath("\"" + path + "\" has a name ending in a dot or a blank");
+        throw BadPathError("\"" + path + "\" has a name ending in a dot or a blank");
 }
 
 }  // namespace
@@ -46,14 +46,14 @@ std::string NormalisePath(const std::string& path) {
     if (path.size() >= 2 && IsSep(path[0]) && IsSep(path[1])) {
         // \\?\ and \\.\ reach devices and skip Windows' own normalising: never ours.
         if (path.size() >= 3 && (path[2] == '?' || path[2] == '.'))
-            throw EBadPath("\"" + path + "\" is a device path");
+            throw BadPathError("\"" + path + "\" is a device path");
         auto parts = SplitParts(path.substr(2));
         if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
-            throw EBadPath("\"" + path + "\" names no share");
+            throw BadPathError("\"" + path + "\" names no share");
         CheckPart(parts[0], path);
         CheckPart(parts[1], path);
         if (parts[0] == "." || parts[0] == ".." || parts[1] == "." || parts[1] == "..")
-            throw EBadPath("\"" + path + "\" names no share");
+            throw BadPathError("\"" + path + "\" names no share");
         root = "\\\\" + parts[0] + "\\" + parts[1];
         size_t skip = 2 + parts[0].size() + 1 + parts[1].size();
         rest = skip < path.size() ? path.substr(skip) : std::string();
@@ -62,7 +62,7 @@ std::string NormalisePath(const std::string& path) {
         root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":";
         rest = path.substr(2);
     } else {
-        throw EBadPath("\"" + path + "\" is not a full path");
+        throw BadPathError("\"" + path + "\" is not a full path");
     }
 
     std::vector<std::string> kept;

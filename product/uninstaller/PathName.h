@@ -8,7 +8,7 @@ namespace kelp {
 // Absolute path in canonical form: drive ("C:") or UNC share root, backslashes,
 // "." and ".." resolved (".." at the root stays there, as Windows does), no empty
 // parts, no trailing backslash (a drive root is "C:\"); the case is kept.
-// Raises EBadPath for relative, drive-relative and device paths, wildcards, stream
+// Raises BadPathError for relative, drive-relative and device paths, wildcards, stream
 // names, and parts Windows would silently trim (trailing dots or blanks).
 std::string NormalisePath(const std::string& path);
 

@@ -12,28 +12,28 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 }
 }  // namespace
 
-TPathPolicy::TPathPolicy(const TPolicyFolders& folders)
+PathPolicy::PathPolicy(const PolicyFolders& folders)
     : destination_(NormalisePath(folders.Destination)), windowsDir_(NormalisePath(folders.WindowsDir)) {
     uninstaller_ = NormalisePath(windowsDir_ + "\\" + kUninstallerName);
     for (const auto& f : folders.ShortcutFolders) {
         // A folder that cannot be read is simply not a place shortcuts may be removed from.
         try {
             shortcutFolders_.push_back(NormalisePath(f));
-        } catch (const EBadPath&) {
+        } catch (const BadPathError&) {
         }
     }
 }
 
-TPathVerdict TPathPolicy::Check(const std::string& text) const {
-    TPathVerdict v;
+PathVerdict PathPolicy::Check(const std::string& text) const {
+    PathVerdict v;
     try {
         v.Path = NormalisePath(text);
-    } catch (const EBadPath& e) {
+    } catch (const BadPathError& e) {
         v.Reason = e.Message();
         return v;
     }
     if (SamePath(v.Path, uninstaller_)) {
-        v.Kind = TPathKind::Uninstaller;
+        v.Kind = PathKind::Uninstaller;
         v.Root = windowsDir_;
         return v;
     }
@@ -43,7 +43,7 @@ TPathVerdict TPathPolicy::Check(const std::string& text) const {
         return v;
     }
     if (IsInside(v.Path, destination_)) {
-        v.Kind = TPathKind::Destination;
+        v.Kind = PathKind::Destination;
         v.Root = destination_;
         return v;
     }
@@ -53,7 +53,7 @@ TPathVerdict TPathPolicy::Check(const std::string& text) const {
             v.Reason = "only shortcuts are removed from " + folder;
             return v;
         }
-        v.Kind = TPathKind::Shortcut;
+        v.Kind = PathKind::Shortcut;
         v.Root = folder;
         return v;
     }
@@ -61,7 +61,7 @@ TPathVerdict TPathPolicy::Check(const std::string& text) const {
     return v;
 }
 
-bool TPathPolicy::IsProtectedFolder(const std::string& dir) const {
+bool PathPolicy::IsProtectedFolder(const std::string& dir) const {
     auto guards = [&](const std::string& special) { return SamePath(dir, special) || IsInside(special, dir); };
     if (guards(windowsDir_)) return true;
     for (const auto& f : shortcutFolders_)

@@ -7,26 +7,26 @@
 
 namespace kelp {
 
-enum class TPathKind { Destination, Uninstaller, Shortcut, Refused };
+enum class PathKind { Destination, Uninstaller, Shortcut, Refused };
 
-struct TPathVerdict {
-    TPathKind Kind = TPathKind::Refused;
+struct PathVerdict {
+    PathKind Kind = PathKind::Refused;
     std::string Path;    // normalised; empty when the text is no usable path
     std::string Root;    // the folder that bounds pruning: destination or shortcut folder
     std::string Reason;  // why a refused path is refused
 };
 
-struct TPolicyFolders {
+struct PolicyFolders {
     std::string Destination;                   // the log's directory
     std::string WindowsDir;
     std::vector<std::string> ShortcutFolders;  // Programs, SendTo, Desktop
 };
 
-class TPathPolicy {
+class PathPolicy {
 public:
-    // Raises EBadPath when the destination or the Windows directory is no full path.
-    explicit TPathPolicy(const TPolicyFolders& folders);
-    TPathVerdict Check(const std::string& path) const;
+    // Raises BadPathError when the destination or the Windows directory is no full path.
+    explicit PathPolicy(const PolicyFolders& folders);
+    PathVerdict Check(const std::string& path) const;
 
     const std::string& Destination() const { return destination_; }
     const std::string& WindowsDir() const { return windowsDir_; }

@@ -6,9 +6,9 @@
 namespace kelp {
 
 namespace {
-const std::vector<TControlSpec>& RemoveLayout() {
-    using K = TControlKind;
-    static const std::vector<TControlSpec> layout{
+const std::vector<ControlSpec>& RemoveLayout() {
+    using K = ControlKind;
+    static const std::vector<ControlSpec> layout{
         {K::Label, "lblStatus", "", {8, 8, 313, 0}, ""},
         {K::Label, "lblItem", "", {8, 26, 313, 0}, ""},
         {K::Gauge, "Progress", "", {9, 46, 311, 17}, ""},
@@ -23,7 +23,7 @@ std::string Shortened(const std::string& s, size_t max = 52) {
 }  // namespace
 
 TfrmRemove::TfrmRemove()
-    : TForm(TFormSpec{"TfrmRemove", "Uninstall", TBorderStyle::bsDialog, biNone, 329, 76, TPosition::poScreenCenter,
+    : TForm(FormSpec{"TfrmRemove", "Uninstall", TBorderStyle::bsDialog, biNone, 329, 76, TPosition::poScreenCenter,
                       false, {}},
             nullptr) {
     BuildLayout(*this, RemoveLayout());

@@ -13,30 +13,30 @@ namespace kelp {
 
 namespace {
 
-TRemoveResult RemoveOwnedKeyIn(REGSAM view, const std::string& key, const std::string& valueName,
+RemoveResult RemoveOwnedKeyIn(REGSAM view, const std::string& key, const std::string& valueName,
                                const std::function<bool(const std::string&)>& owned, const std::string& notOurs) {
-    if (!RegKeyExists(HKEY_LOCAL_MACHINE, key, view)) return {TRemoveOutcome::Missing, ""};
+    if (!RegKeyExists(HKEY_LOCAL_MACHINE, key, view)) return {RemoveOutcome::Missing, ""};
     // A key without the value cannot be told apart; the log names it, so it goes.
     if (auto value = RegReadString(HKEY_LOCAL_MACHINE, key, valueName, view); value && !owned(*value))
-        return {TRemoveOutcome::Left, notOurs};
+        return {RemoveOutcome::Left, notOurs};
     if (RegSubkeyCount(HKEY_LOCAL_MACHINE, key, view) > 0)
-        return {TRemoveOutcome::Left, "it holds keys the installation did not make"};
+        return {RemoveOutcome::Left, "it holds keys the installation did not make"};
     LONG rc = ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), view, 0);
-    if (rc == ERROR_SUCCESS) return {TRemoveOutcome::Removed, ""};
-    if (rc == ERROR_FILE_NOT_FOUND) return {TRemoveOutcome::Missing, ""};
+    if (rc == ERROR_SUCCESS) return {RemoveOutcome::Removed, ""};
+    if (rc == ERROR_FILE_NOT_FOUND) return {RemoveOutcome::Missing, ""};
     std::string why = sys::SystemErrorText(static_cast<DWORD>(rc));
     if (rc == ERROR_ACCESS_DENIED) why += " Removing it needs administrator rights.";
-    return {TRemoveOutcome::Left, why};
+    return {RemoveOutcome::Left, why};
 }
 
 // Looked for in both views: which one holds the key depends on the installer's
 // build, and a key shared by the views is gone after the first.
-TRemoveResult RemoveOwnedKey(const std::string& key, const std::string& valueName,
+RemoveResult RemoveOwnedKey(const std::string& key, const std::string& valueName,
                              const std::function<bool(const std::string&)>& owned, const std::string& notOurs) {
-    TRemoveResult result{TRemoveOutcome::Missing, ""};
+    RemoveResult result{RemoveOutcome::Missing, ""};
     for (REGSAM view : kInstallerViews) {
-        TRemoveResult r = RemoveOwnedKeyIn(view, key, valueName, owned, notOurs);
-        if (r.Outcome == TRemoveOutcome::Left || result.Outcome == TRemoveOutcome::Missing) result = r;
+        RemoveResult r = RemoveOwnedKeyIn(view, key, valueName, owned, notOurs);
+        if (r.Outcome == RemoveOutcome::Left || result.Outcome == RemoveOutcome::Missing) result = r;
     }
     return result;
 }
@@ -65,7 +65,7 @@ bool StartsProgram(const std::string& command, const std::string& programPath) {
 
 }  // namespace
 
-TRemoveResult RemoveUninstallKey(const std::string& key, const std::string& logPath,
+RemoveResult RemoveUninstallKey(const std::string& key, const std::string& logPath,
                                  const std::string& uninstallerPath) {
     return RemoveOwnedKey(
         key, "UninstallString",
@@ -79,7 +79,7 @@ TRemoveResult RemoveUninstallKey(const std::string& key, const std::string& logP
         "it belongs to another installation of the program");
 }
 
-TRemoveResult RemoveAppPathsKey(const std::string& key, const std::string& programPath) {
+RemoveResult RemoveAppPathsKey(const std::string& key, const std::string& programPath) {
     return RemoveOwnedKey(
         key, "", [&](const std::string& target) { return !programPath.empty() && SameNormalised(target, programPath); },
         "it names the program of another installation");

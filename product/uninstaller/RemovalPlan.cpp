@@ -29,15 +29,15 @@ bool IsPlainKeyName(const std::string& name) {
     return true;
 }
 
-TRemovalPlan BuildRemovalPlan(const TParsedInstallLog& log, const std::string& logPath, const TPathPolicy& policy) {
-    TRemovalPlan plan;
+RemovalPlan BuildRemovalPlan(const ParsedInstallLog& log, const std::string& logPath, const PathPolicy& policy) {
+    RemovalPlan plan;
     plan.AppName = log.AppName;
     plan.LogPath = NormalisePath(logPath);
     plan.Destination = policy.Destination();
 
     auto consider = [&](const std::string& line) {
-        TPathVerdict v = policy.Check(line);
-        if (v.Kind == TPathKind::Refused) {
+        PathVerdict v = policy.Check(line);
+        if (v.Kind == PathKind::Refused) {
             plan.Refused.push_back({line, v.Reason});
             return;
         }
@@ -58,15 +58,15 @@ TRemovalPlan BuildRemovalPlan(const TParsedInstallLog& log, const std::string& l
     if (exe != log.Copied.end()) {
         std::string name = FileNamePart(*exe);
         if (IsPlainKeyName(name)) plan.AppPathsKey = kAppPathsRoot + name;
-        TPathVerdict v = policy.Check(*exe);
-        if (v.Kind == TPathKind::Destination) plan.ProgramPath = v.Path;
+        PathVerdict v = policy.Check(*exe);
+        if (v.Kind == PathKind::Destination) plan.ProgramPath = v.Path;
     }
 
     // Folders the installation may have made: every level between a removed file
     // and its root, deepest first; the destination itself comes last.
     std::vector<std::string> folders;
     for (const auto& f : plan.Files) {
-        if (f.Kind == TPathKind::Uninstaller) continue;
+        if (f.Kind == PathKind::Uninstaller) continue;
         for (std::string dir = ParentPath(f.Path); IsInside(dir, f.Root); dir = ParentPath(dir))
             if (!policy.IsProtectedFolder(dir)) AddFolder(folders, dir);
     }

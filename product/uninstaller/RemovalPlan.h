@@ -10,23 +10,23 @@
 
 namespace kelp {
 
-struct TPlannedFile {
+struct PlannedFile {
     std::string Path;  // normalised
-    TPathKind Kind;
+    PathKind Kind;
     std::string Root;  // folders are pruned up to, not including, this one
 };
 
-struct TRefusal {
+struct Refusal {
     std::string Line;  // the log's value as written
     std::string Reason;
 };
 
-struct TRemovalPlan {
+struct RemovalPlan {
     std::string AppName;
     std::string LogPath;      // normalised
     std::string Destination;  // normalised, the log's directory
-    std::vector<TPlannedFile> Files;  // unique, in log order; the log itself is not among them
-    std::vector<TRefusal> Refused;
+    std::vector<PlannedFile> Files;  // unique, in log order; the log itself is not among them
+    std::vector<Refusal> Refused;
     // Keys under HKLM, relative to it; empty when the log gives no usable name.
     std::string UninstallKey;
     std::string AppPathsKey;
@@ -37,7 +37,7 @@ struct TRemovalPlan {
 };
 
 // logPath must be the log the entries were read from; its folder is the destination.
-TRemovalPlan BuildRemovalPlan(const TParsedInstallLog& log, const std::string& logPath, const TPathPolicy& policy);
+RemovalPlan BuildRemovalPlan(const ParsedInstallLog& log, const std::string& logPath, const PathPolicy& policy);
 
 // A registry key name taken from the log: one plain level, nothing that climbs.
 bool IsPlainKeyName(const std::string& name);

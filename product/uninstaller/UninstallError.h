@@ -4,9 +4,9 @@
 
 namespace kelp {
 
-KELP_EXCEPTION(EUninstallUsage);    // no log named on the command line
-KELP_EXCEPTION(ELogUnreadable);     // the log is missing or cannot be read
-KELP_EXCEPTION(EBadInstallLog);     // the file is not an installation log
-KELP_EXCEPTION(EBadPath);           // a path that cannot be put in canonical form
+KELP_EXCEPTION(UsageError);    // no log named on the command line
+KELP_EXCEPTION(LogUnreadableError);     // the log is missing or cannot be read
+KELP_EXCEPTION(BadInstallLogError);     // the file is not an installation log
+KELP_EXCEPTION(BadPathError);           // a path that cannot be put in canonical form
 
 }  // namespace kelp

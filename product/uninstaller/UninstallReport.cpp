@@ -20,11 +20,11 @@ void AppendList(std::string& out, const std::string& heading, const std::vector<
 
 }  // namespace
 
-std::string SummaryText(const TUninstallReport& r, size_t max) {
+std::string SummaryText(const UninstallReport& r, size_t max) {
     std::string out = r.Complete() ? r.AppName + " was removed from your computer."
                                    : r.AppName + " was removed, but not completely.";
     auto plain = [](const std::string& s) { return s; };
-    auto withWhy = [](const TLeftItem& i) { return i.What + " (" + i.Why + ")"; };
+    auto withWhy = [](const LeftItem& i) { return i.What + " (" + i.Why + ")"; };
     AppendList(out, "Removed:", r.Removed, max, plain);
     AppendList(out, "In use, removed when Windows restarts:", r.AtRestart, max, plain);
     AppendList(out, "Left in place:", r.Left, max, withWhy);

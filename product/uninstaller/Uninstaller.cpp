@@ -8,9 +8,9 @@ namespace kelp {
 
 namespace {
 
-class TRun {
+class UninstallRun {
 public:
-    TRun(const TRemovalPlan& plan, const TProgressEvent& progress) : plan_(plan), progress_(progress) {
+    UninstallRun(const RemovalPlan& plan, const ProgressEvent& progress) : plan_(plan), progress_(progress) {
         total_ = plan.Files.size() + plan.Folders.size() + 3;
         report.AppName = plan.AppName;
     }
@@ -21,12 +21,12 @@ public:
         if (progress_) progress_({status, item, percent});
     }
 
-    void Record(const std::string& what, const TRemoveResult& r) {
+    void Record(const std::string& what, const RemoveResult& r) {
         switch (r.Outcome) {
-            case TRemoveOutcome::Removed: report.Removed.push_back(what); break;
-            case TRemoveOutcome::Scheduled: report.AtRestart.push_back(what); break;
-            case TRemoveOutcome::Left: report.Left.push_back({what, r.Reason}); break;
-            case TRemoveOutcome::Missing: break;
+            case RemoveOutcome::Removed: report.Removed.push_back(what); break;
+            case RemoveOutcome::Scheduled: report.AtRestart.push_back(what); break;
+            case RemoveOutcome::Left: report.Left.push_back({what, r.Reason}); break;
+            case RemoveOutcome::Missing: break;
         }
     }
 
@@ -34,19 +34,19 @@ public:
         if (progress_) progress_({"Done", "", 100});
     }
 
-    TUninstallReport report;
+    UninstallReport report;
 
 private:
-    const TRemovalPlan& plan_;
-    const TProgressEvent& progress_;
+    const RemovalPlan& plan_;
+    const ProgressEvent& progress_;
     size_t total_ = 0, done_ = 0;
 };
 
 }  // namespace
 
-TUninstallReport RunUninstall(const TRemovalPlan& plan, const TPathPolicy& policy, const std::string& selfPath,
-                              const TProgressEvent& progress) {
-    TRun run(plan, progress);
+UninstallReport RunUninstall(const RemovalPlan& plan, const PathPolicy& policy, const std::string& selfPath,
+                              const ProgressEvent& progress) {
+    UninstallRun run(plan, progress);
     for (const auto& r : plan.Refused) run.report.Refused.push_back({r.Line, r.Reason});
 
     std::string self;
@@ -82,17 +82,17 @@ TUninstallReport RunUninstall(const TRemovalPlan& plan, const TPathPolicy& polic
     bool anyScheduled = !run.report.AtRestart.empty();
     for (const auto& dir : plan.Folders) {
         run.Step("Removing folders", dir);
-        TRemoveResult r = RemoveEmptyFolder(dir);
+        RemoveResult r = RemoveEmptyFolder(dir);
         // A folder kept only by files that go at restart goes at restart after them.
-        if (r.Outcome == TRemoveOutcome::Left && anyScheduled) {
+        if (r.Outcome == RemoveOutcome::Left && anyScheduled) {
             bool holdsScheduled = false;
             for (const auto& s : run.report.AtRestart)
                 if (IsInside(s, dir)) holdsScheduled = true;
             if (holdsScheduled) {
-                TRemoveResult later = ScheduleAtRestart(dir);
-                r = later.Outcome == TRemoveOutcome::Scheduled
+                RemoveResult later = ScheduleAtRestart(dir);
+                r = later.Outcome == RemoveOutcome::Scheduled
                         ? later
-                        : TRemoveResult{TRemoveOutcome::Left, "it holds files in use: " + later.Reason};
+                        : RemoveResult{RemoveOutcome::Left, "it holds files in use: " + later.Reason};
             }
         }
         run.Record(dir, r);
@@ -100,8 +100,8 @@ TUninstallReport RunUninstall(const TRemovalPlan& plan, const TPathPolicy& polic
 
     // A running program cannot delete its own file: Windows does it at restart.
     if (!self.empty() && SamePath(self, policy.UninstallerPath())) {
-        TRemoveResult r = ScheduleAtRestart(self);
-        if (r.Outcome == TRemoveOutcome::Scheduled)
+        RemoveResult r = ScheduleAtRestart(self);
+        if (r.Outcome == RemoveOutcome::Scheduled)
             run.report.SelfAtRestart = self;
         else
             run.report.Left.push_back({self, "the uninstaller itself: " + r.Reason});

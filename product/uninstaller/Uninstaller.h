@@ -9,17 +9,17 @@
 
 namespace kelp {
 
-struct TUninstallProgress {
+struct UninstallProgress {
     std::string Status;  // the step
     std::string Item;    // what is being removed
     int Percent = 0;
 };
 
-using TProgressEvent = std::function<void(const TUninstallProgress&)>;
+using ProgressEvent = std::function<void(const UninstallProgress&)>;
 
 // selfPath: our own program file; scheduled for removal at restart when it is the
 // uninstaller of the Windows directory.
-TUninstallReport RunUninstall(const TRemovalPlan& plan, const TPathPolicy& policy, const std::string& selfPath,
-                              const TProgressEvent& progress);
+UninstallReport RunUninstall(const RemovalPlan& plan, const PathPolicy& policy, const std::string& selfPath,
+                              const ProgressEvent& progress);
 
 }  // namespace kelp

@@ -5,9 +5,9 @@
 namespace kelp {
 
 namespace {
-const std::vector<TControlSpec>& CopyLayout() {
-    using K = TControlKind;
-    static const std::vector<TControlSpec> layout{
+const std::vector<ControlSpec>& CopyLayout() {
+    using K = ControlKind;
+    static const std::vector<ControlSpec> layout{
         {K::StaticLabel, "lblCopyStatus", "", {8, 8, 233, 0}, ""},
         {K::StaticLabel, "lblFilename", "", {8, 26, 233, 0}, ""},
         {K::Gauge, "Progress", "", {9, 46, 231, 17}, ""},
@@ -18,7 +18,7 @@ const std::vector<TControlSpec>& CopyLayout() {
 }  // namespace
 
 TfrmCopy::TfrmCopy(TForm& background)
-    : TForm(TFormSpec{"TfrmCopy", "Setup", TBorderStyle::bsDialog, biNone, 249, 109, TPosition::poScreenCenter, false, {}},
+    : TForm(FormSpec{"TfrmCopy", "Setup", TBorderStyle::bsDialog, biNone, 249, 109, TPosition::poScreenCenter, false, {}},
             nullptr),
       background_(background) {
     BuildLayout(*this, CopyLayout());

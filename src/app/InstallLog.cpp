@@ -5,13 +5,13 @@
 
 namespace kelp {
 
-TInstallLogWriter::TInstallLogWriter(const std::string& path) : path_(path) {
+InstallLogWriter::InstallLogWriter(const std::string& path) : path_(path) {
     file_.Reset(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) throw EInOutError("Cannot create file " + path + ". " + sys::SystemErrorText(::GetLastError()));
 }
 
-void TInstallLogWriter::WriteLine(const std::string& line) {
+void InstallLogWriter::WriteLine(const std::string& line) {
     const std::string text = line + "\r\n";
     DWORD written = 0;
     if (!file_ || !::WriteFile(file_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
@@ -19,7 +19,7 @@ void TInstallLogWriter::WriteLine(const std::string& line) {
         throw EInOutError("Cannot write to " + path_ + ". " + sys::SystemErrorText(::GetLastError()));
 }
 
-void TInstallLogWriter::Close() {
+void InstallLogWriter::Close() {
     if (!file_) return;
     // Closed here rather than by the owner: a failure to flush must be told.
     if (!::CloseHandle(file_.Release()))

@@ -11,12 +11,12 @@
 
 namespace kelp {
 
-class TInstallLogWriter {
+class InstallLogWriter {
 public:
     // Creates the file anew (replacing one of that name); others may read it meanwhile.
-    explicit TInstallLogWriter(const std::string& path);
-    TInstallLogWriter(const TInstallLogWriter&) = delete;
-    TInstallLogWriter& operator=(const TInstallLogWriter&) = delete;
+    explicit InstallLogWriter(const std::string& path);
+    InstallLogWriter(const InstallLogWriter&) = delete;
+    InstallLogWriter& operator=(const InstallLogWriter&) = delete;
 
     // Adds one line; a write the system refuses (a full disk) raises.
     void WriteLine(const std::string& line);

@@ -15,7 +15,7 @@ std::string GetProgramFilesDir() {
         TRegistry reg(HKEY_LOCAL_MACHINE, KEY_READ);
         if (reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion") && reg.ValueExists("ProgramFilesDir"))
             return reg.ReadString("ProgramFilesDir");
-    } catch (const ERegistryFailure&) {
+    } catch (const RegistryFailure&) {
         // Not a string: fall through to the usual place.
     }
     return "C:\\Program Files";

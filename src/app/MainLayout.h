@@ -2,6 +2,6 @@
 #include "win/Layout.h"
 
 namespace kelp {
-const std::vector<TControlSpec>& MainLayout();
-TFormSpec MainFormSpec();
+const std::vector<ControlSpec>& MainLayout();
+FormSpec MainFormSpec();
 }  // namespace kelp

@@ -4,14 +4,14 @@
 
 namespace kelp {
 
-TFormSpec SetupFormSpec() {
-    return TFormSpec{"TfrmSetup", "", TBorderStyle::bsSingle, biNone, 471, 330, TPosition::poScreenCenter, true, {}};
+FormSpec SetupFormSpec() {
+    return FormSpec{"TfrmSetup", "", TBorderStyle::bsSingle, biNone, 471, 330, TPosition::poScreenCenter, true, {}};
 }
 
-const std::vector<TControlSpec>& SetupLayout() {
-    using K = TControlKind;
-    static const TFontSpec bold{"", 0, true};
-    static const std::vector<TControlSpec> layout{
+const std::vector<ControlSpec>& SetupLayout() {
+    using K = ControlKind;
+    static const FontSpec bold{"", 0, true};
+    static const std::vector<ControlSpec> layout{
         {K::LoweredPanel, "Panel1", "", {8, 8, 122, 259}, ""},
         {K::Gradient, "Gradient1", "Panel1", {2, 2, 118, 255}, "", {}, RGB(0, 0, 0), RGB(0, 0, 255)},
 

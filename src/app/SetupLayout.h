@@ -2,6 +2,6 @@
 #include "win/Layout.h"
 
 namespace kelp {
-const std::vector<TControlSpec>& SetupLayout();
-TFormSpec SetupFormSpec();
+const std::vector<ControlSpec>& SetupLayout();
+FormSpec SetupFormSpec();
 }  // namespace kelp

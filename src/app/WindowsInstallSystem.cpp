@@ -14,7 +14,7 @@ public:
     void Close() override { writer_.Close(); }
 
 private:
-    TInstallLogWriter writer_;
+    InstallLogWriter writer_;
 };
 
 HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CLASSES_ROOT; }

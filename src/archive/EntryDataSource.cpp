@@ -35,10 +35,10 @@ int32_t EntryDataSource::Read(void* buffer, int32_t count) {
     }
     if (end_ == End::Exact) {
         if (pastEnd_++ == 0) return 0;
-        throw EDataExhausted(kDataExhaustedMessage);
+        throw DataExhaustedError(kDataExhaustedMessage);
     }
     const int32_t n = std::min(count, kLookaheadBytes - pastEnd_);
-    if (n <= 0) throw EDataExhausted(kDataExhaustedMessage);
+    if (n <= 0) throw DataExhaustedError(kDataExhaustedMessage);
     std::memset(buffer, 0, static_cast<size_t>(n));
     pastEnd_ += n;
     return n;

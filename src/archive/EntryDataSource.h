@@ -1,7 +1,7 @@
 // One entry's data as the source of a codec run: exactly its CompressedSize bytes
 // of the archive. A damaged stream can neither read into the next entry nor go on
 // decoding zeros after its data ends: a read past the data is answered with the
-// few zero bytes a decoder's lookahead may take, and then raises EDataExhausted.
+// few zero bytes a decoder's lookahead may take, and then raises DataExhaustedError.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 
 namespace kelp {
 
-KELP_EXCEPTION(EDataExhausted);
+KELP_EXCEPTION(DataExhaustedError);
 inline constexpr const char* kDataExhaustedMessage = "data ends before the entry's size is reached";
 
 class EntryDataSource : public Stream {

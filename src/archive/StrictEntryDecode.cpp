@@ -21,7 +21,7 @@ public:
     int32_t Write(const void* buffer, int32_t count) override {
         if (count <= 0) return 0;
         if (count > limit_ - written_)
-            throw EDamagedEntry("data decodes to more than the entry's size of " + std::to_string(limit_) + " bytes");
+            throw DamagedEntryError("data decodes to more than the entry's size of " + std::to_string(limit_) + " bytes");
         if (dest_.Write(buffer, count) != count) throw EWriteError(fs::LastErrorText());
         written_ += count;
         return count;
@@ -48,7 +48,7 @@ std::string UndecodableReason(const EntryHeader& e) {
 
 void DecodeEntryStrict(TCodecState& codec, Stream& archive, const EntryHeader& e, int32_t key, Stream& dest,
                        const std::function<void(int64_t)>& onRead) {
-    if (const std::string reason = UndecodableReason(e); !reason.empty()) throw EDamagedEntry(reason);
+    if (const std::string reason = UndecodableReason(e); !reason.empty()) throw DamagedEntryError(reason);
     const bool locked = e.Lock > 0;
     if (locked && key == 0) throw EInvalidKey(kInvalidKeyMessage);
     const bool bitStream = e.Method == kMethodLzh || e.Method == kMethodLh5;
@@ -69,21 +69,21 @@ void DecodeEntryStrict(TCodecState& codec, Stream& archive, const EntryHeader& e
                         .Key = key,
                         .Scrambled = e.Lock == 2})
                   .Checksum;
-    } catch (const EDataExhausted& ex) {
-        throw EDamagedEntry(ex.Message() + keyHint);
-    } catch (const EDamagedEntry& ex) {
-        throw EDamagedEntry(ex.Message() + keyHint);
+    } catch (const DataExhaustedError& ex) {
+        throw DamagedEntryError(ex.Message() + keyHint);
+    } catch (const DamagedEntryError& ex) {
+        throw DamagedEntryError(ex.Message() + keyHint);
     } catch (const ELZHBadDecodeTable&) {
         if (locked) throw EInvalidKey(kInvalidKeyMessage);
-        throw EDamagedEntry("the coded data holds a table that cannot be decoded");
+        throw DamagedEntryError("the coded data holds a table that cannot be decoded");
     } catch (const EUnableToCompress&) {
-        throw EDamagedEntry("data decodes to more than 2 GB" + keyHint);
+        throw DamagedEntryError("data decodes to more than 2 GB" + keyHint);
     }
     if (sink.Written() != e.UncompressedSize)
-        throw EDamagedEntry("data decodes to " + std::to_string(sink.Written()) + " bytes, not the entry's size of " +
+        throw DamagedEntryError("data decodes to " + std::to_string(sink.Written()) + " bytes, not the entry's size of " +
                             std::to_string(e.UncompressedSize) + keyHint);
     if (source.Delivered() < e.CompressedSize)
-        throw EDamagedEntry("the coded data ends " + std::to_string(e.CompressedSize - source.Delivered()) +
+        throw DamagedEntryError("the coded data ends " + std::to_string(e.CompressedSize - source.Delivered()) +
                             " bytes before the entry's data does" + keyHint);
     if (sum == e.Checksum) return;
     // Stored entries may carry no checksum at all.

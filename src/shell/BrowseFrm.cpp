@@ -10,15 +10,15 @@ char PreviousDrive = 0;
 
 namespace {
 
-TFormSpec BrowseFormSpec() {
-    return TFormSpec{"TfrmBrowse", "Browse", TBorderStyle::bsDialog, biSystemMenu, 271, 276, TPosition::poScreenCenter, false,
-                     TFontSpec{"MS Sans Serif", -10}};
+FormSpec BrowseFormSpec() {
+    return FormSpec{"TfrmBrowse", "Browse", TBorderStyle::bsDialog, biSystemMenu, 271, 276, TPosition::poScreenCenter, false,
+                     FontSpec{"MS Sans Serif", -10}};
 }
 
-const std::vector<TControlSpec>& BrowseLayout() {
-    using K = TControlKind;
-    static const TFontSpec label{"MS Sans Serif", -11, false, false, RGB(0, 0, 0)};
-    static const std::vector<TControlSpec> layout{
+const std::vector<ControlSpec>& BrowseLayout() {
+    using K = ControlKind;
+    static const FontSpec label{"MS Sans Serif", -11, false, false, RGB(0, 0, 0)};
+    static const std::vector<ControlSpec> layout{
         {K::Label, "lblText", "", {20, 10, 0, 13}, "", label},
         {K::Label, "Label1", "", {20, 33, 25, 13}, "&Path:", label},
         {K::Edit, "txtPath", "", {20, 52, 238, 21}, ""},

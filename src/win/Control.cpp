@@ -34,7 +34,7 @@ void SafeCall(const std::function<void()>& fn) {
     }
 }
 
-TControl::TControl(TWinControl* parent, TBounds bounds) : parent_(parent), bounds_(bounds) {}
+TControl::TControl(TWinControl* parent, ControlBounds bounds) : parent_(parent), bounds_(bounds) {}
 
 TForm* TControl::OwnerForm() const {
     const TControl* c = this;
@@ -44,7 +44,7 @@ TForm* TControl::OwnerForm() const {
 
 RECT TControl::PixelRect() const { return ScaleRect(bounds_.Left, bounds_.Top, bounds_.Width, bounds_.Height); }
 
-void TControl::SetBounds(TBounds b) {
+void TControl::SetBounds(ControlBounds b) {
     Invalidate();
     bounds_ = b;
     Invalidate();
@@ -63,7 +63,7 @@ void TControl::Invalidate() {
     }
 }
 
-TWinControl::TWinControl(TWinControl* parent, TBounds bounds) : TControl(parent, bounds) {}
+TWinControl::TWinControl(TWinControl* parent, ControlBounds bounds) : TControl(parent, bounds) {}
 
 TWinControl::~TWinControl() {
     if (hwnd_) ::DestroyWindow(hwnd_);
@@ -247,7 +247,7 @@ LRESULT TWinControl::ContainerMessage(UINT msg, WPARAM wp, LPARAM lp, bool& hand
     return 0;
 }
 
-void TWinControl::SetBounds(TBounds b) {
+void TWinControl::SetBounds(ControlBounds b) {
     bounds_ = b;
     if (hwnd_) {
         RECT r = PixelRect();

@@ -17,13 +17,13 @@ class TForm;
 using TNotifyEvent = std::function<void(TControl* Sender)>;
 
 // Position and size in 96-dpi pixels, relative to the parent's client area.
-struct TBounds {
+struct ControlBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
 class TControl {
 public:
-    TControl(TWinControl* parent, TBounds bounds);
+    TControl(TWinControl* parent, ControlBounds bounds);
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -32,9 +32,9 @@ public:
 
     TWinControl* Parent() const { return parent_; }
     TForm* OwnerForm() const;
-    const TBounds& Bounds() const { return bounds_; }
+    const ControlBounds& Bounds() const { return bounds_; }
     virtual RECT PixelRect() const;
-    virtual void SetBounds(TBounds b);
+    virtual void SetBounds(ControlBounds b);
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool v);
     void Show() { SetVisible(true); }
@@ -46,17 +46,17 @@ public:
 
 protected:
     TWinControl* parent_;
-    TBounds bounds_;
+    ControlBounds bounds_;
     bool visible_ = true;
 };
 
 class TWinControl : public TControl {
 public:
-    TWinControl(TWinControl* parent, TBounds bounds);
+    TWinControl(TWinControl* parent, ControlBounds bounds);
     ~TWinControl() override;
 
     HWND Handle() const override { return hwnd_; }
-    void SetBounds(TBounds b) override;
+    void SetBounds(ControlBounds b) override;
     void SetVisible(bool v) override;
     void Invalidate() override;
     bool Enabled() const;

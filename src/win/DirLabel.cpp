@@ -4,7 +4,7 @@
 
 namespace kelp {
 
-TDirLabel::TDirLabel(TWinControl* parent, TBounds bounds) : TWinControl(parent, bounds) {
+TDirLabel::TDirLabel(TWinControl* parent, ControlBounds bounds) : TWinControl(parent, bounds) {
     CreateOwn("TDirLabel", "", WS_CHILD | WS_VISIBLE, 0, parent->Handle(), PixelRect());
     font_ = parent->Font();
     Color = parent->Color;

@@ -7,7 +7,7 @@ namespace kelp {
 
 class TDirLabel : public TWinControl {
 public:
-    TDirLabel(TWinControl* parent, TBounds bounds);
+    TDirLabel(TWinControl* parent, ControlBounds bounds);
     std::string DirName() const { return Text(); }
     void SetDirName(const std::string& dir) { SetText(dir); }
     // What is drawn for a path in a given pixel width.

@@ -7,7 +7,7 @@
 
 namespace kelp {
 
-TDirectoryListBox::TDirectoryListBox(TWinControl* parent, TBounds bounds, int itemHeight)
+TDirectoryListBox::TDirectoryListBox(TWinControl* parent, ControlBounds bounds, int itemHeight)
     : TWinControl(parent, bounds) {
     CreateSystem("LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
                  WS_EX_CLIENTEDGE, true);

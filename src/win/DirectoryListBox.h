@@ -10,7 +10,7 @@ namespace kelp {
 
 class TDirectoryListBox : public TWinControl {
 public:
-    TDirectoryListBox(TWinControl* parent, TBounds bounds, int itemHeight = 16);
+    TDirectoryListBox(TWinControl* parent, ControlBounds bounds, int itemHeight = 16);
     // Full path without a final backslash, except a drive root ("C:\").
     const std::string& Directory() const { return directory_; }
     void SetDirectory(const std::string& dir);

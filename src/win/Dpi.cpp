@@ -24,7 +24,7 @@ RECT ScaleRect(int left, int top, int width, int height) {
     return r;
 }
 
-HFONT FontHandle(const TFontSpec& fontSpec) {
+HFONT FontHandle(const FontSpec& fontSpec) {
     using Key = std::tuple<std::string, int, bool, bool>;
     static std::map<Key, HFONT> cache;
     Key key{fontSpec.Name, fontSpec.Height, fontSpec.Bold, fontSpec.Italic};

@@ -8,9 +8,9 @@ namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 }
 
-TDriveComboBox::TDriveComboBox(TWinControl* parent, TBounds bounds) : TWinControl(parent, bounds) {
+TDriveComboBox::TDriveComboBox(TWinControl* parent, ControlBounds bounds) : TWinControl(parent, bounds) {
     // The window's height includes the dropped-down list.
-    TBounds b = bounds;
+    ControlBounds b = bounds;
     b.Height = bounds.Height + 160;
     bounds_ = b;
     CreateSystem("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0);

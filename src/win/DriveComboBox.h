@@ -8,7 +8,7 @@ namespace kelp {
 
 class TDriveComboBox : public TWinControl {
 public:
-    TDriveComboBox(TWinControl* parent, TBounds bounds);
+    TDriveComboBox(TWinControl* parent, ControlBounds bounds);
     char Drive() const { return drive_; }  // lower case, 0 for none
     void SetDrive(char d);
     TNotifyEvent OnClick;

@@ -6,7 +6,7 @@
 namespace kelp {
 
 namespace {
-DWORD StyleOf(const TFormSpec& s) {
+DWORD StyleOf(const FormSpec& s) {
     DWORD style = WS_POPUP | WS_CAPTION;
     if (s.Border == TBorderStyle::bsDialog) style |= DS_MODALFRAME;
     if (s.BorderIcons & biSystemMenu) {
@@ -15,7 +15,7 @@ DWORD StyleOf(const TFormSpec& s) {
     }
     return style;
 }
-DWORD ExStyleOf(const TFormSpec& s) {
+DWORD ExStyleOf(const FormSpec& s) {
     DWORD ex = WS_EX_CONTROLPARENT;
     if (s.Border == TBorderStyle::bsDialog) ex |= WS_EX_DLGMODALFRAME;
     if (s.TopMost) ex |= WS_EX_TOPMOST;
@@ -32,7 +32,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND h, LPARAM p) {
 }
 }  // namespace
 
-TForm::TForm(const TFormSpec& layout, TForm* owner) : TWinControl(nullptr, {}), layout_(layout) {
+TForm::TForm(const FormSpec& layout, TForm* owner) : TWinControl(nullptr, {}), layout_(layout) {
     visible_ = false;
     HWND ownerHwnd = owner ? owner->Handle() : Application.Handle();
     CreateOwn(layout.ClassName, layout.Caption, StyleOf(layout) | WS_CLIPCHILDREN, ExStyleOf(layout), ownerHwnd,

@@ -26,7 +26,7 @@ enum TBorderIcons : unsigned { biNone = 0, biSystemMenu = 1, biMinimize = 2 };
 
 enum class TPosition { poDesigned, poScreenCenter };
 
-struct TFormSpec {
+struct FormSpec {
     const char* ClassName;
     std::string Caption;
     TBorderStyle Border = TBorderStyle::bsDialog;
@@ -34,12 +34,12 @@ struct TFormSpec {
     int ClientWidth = 0, ClientHeight = 0;  // 96-dpi pixels
     TPosition Position = TPosition::poScreenCenter;
     bool TopMost = false;
-    TFontSpec Font;
+    FontSpec Font;
 };
 
 class TForm : public TWinControl {
 public:
-    TForm(const TFormSpec& layout, TForm* owner);
+    TForm(const FormSpec& layout, TForm* owner);
     ~TForm() override;
 
     void SetCaption(const std::string& c) { SetText(c); }
@@ -77,7 +77,7 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Resize(int clientWidth, int clientHeight);
 
-    TFormSpec layout_;
+    FormSpec layout_;
     std::vector<std::unique_ptr<TControl>> components_;
 
 private:

@@ -5,7 +5,7 @@
 
 namespace kelp {
 
-TGauge::TGauge(TWinControl* parent, TBounds bounds) : TControl(parent, bounds) { parent->AddGraphic(this); }
+TGauge::TGauge(TWinControl* parent, ControlBounds bounds) : TControl(parent, bounds) { parent->AddGraphic(this); }
 
 void TGauge::SetProgress(int value) {
     value = std::clamp(value, 0, 100);

@@ -6,7 +6,7 @@ namespace kelp {
 
 class TGauge : public TControl {
 public:
-    TGauge(TWinControl* parent, TBounds bounds);
+    TGauge(TWinControl* parent, ControlBounds bounds);
     int Progress() const { return progress_; }
     // Values outside 0..100 are clamped.
     void SetProgress(int value);

@@ -2,7 +2,7 @@
 
 namespace kelp {
 
-TGradient::TGradient(TWinControl* parent, TBounds bounds, COLORREF start, COLORREF end, TGradientDirection dir,
+TGradient::TGradient(TWinControl* parent, ControlBounds bounds, COLORREF start, COLORREF end, TGradientDirection dir,
                      bool alignClient)
     : TControl(parent, bounds), ColorStart(start), ColorEnd(end), Direction(dir), AlignClient(alignClient) {
     parent->AddGraphic(this);

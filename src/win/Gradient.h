@@ -8,7 +8,7 @@ enum class TGradientDirection { gdVertical, gdHorizontal };
 
 class TGradient : public TControl {
 public:
-    TGradient(TWinControl* parent, TBounds bounds, COLORREF start, COLORREF end,
+    TGradient(TWinControl* parent, ControlBounds bounds, COLORREF start, COLORREF end,
               TGradientDirection dir = TGradientDirection::gdVertical, bool alignClient = false);
     COLORREF ColorStart, ColorEnd;
     TGradientDirection Direction;

@@ -10,8 +10,8 @@
 namespace kelp {
 
 namespace {
-std::unique_ptr<TControl> Make(TWinControl* parent, const TControlSpec& s) {
-    using K = TControlKind;
+std::unique_ptr<TControl> Make(TWinControl* parent, const ControlSpec& s) {
+    using K = ControlKind;
     switch (s.Kind) {
     case K::Label:
     case K::WrapLabel:
@@ -44,7 +44,7 @@ std::unique_ptr<TControl> Make(TWinControl* parent, const TControlSpec& s) {
 }
 }  // namespace
 
-void BuildLayout(TForm& form, const std::vector<TControlSpec>& specs) {
+void BuildLayout(TForm& form, const std::vector<ControlSpec>& specs) {
     for (const auto& s : specs) {
         TWinControl* parent = s.Parent.empty() ? &form : form.Find<TWinControl>(s.Parent);
         auto c = Make(parent, s);

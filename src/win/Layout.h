@@ -8,7 +8,7 @@
 
 namespace kelp {
 
-enum class TControlKind {
+enum class ControlKind {
     Label,
     WrapLabel,          // word-wrapped, grows downwards to fit its text
     TransparentLabel,
@@ -30,17 +30,17 @@ enum class TControlKind {
     DriveCombo
 };
 
-struct TControlSpec {
-    TControlKind Kind;
+struct ControlSpec {
+    ControlKind Kind;
     std::string Name;
     std::string Parent;  // empty: the form itself
-    TBounds Bounds;
+    ControlBounds Bounds;
     std::string Text;
-    TFontSpec Font{};
+    FontSpec Font{};
     COLORREF Color1 = 0, Color2 = 0;
 };
 
 // Creates the controls in table order (which is also the tab order).
-void BuildLayout(TForm& form, const std::vector<TControlSpec>& specs);
+void BuildLayout(TForm& form, const std::vector<ControlSpec>& specs);
 
 }  // namespace kelp

@@ -10,9 +10,9 @@ namespace kelp {
 namespace {
 
 // Icon drawn on the box's canvas.
-class TIconImage : public TControl {
+class IconImage : public TControl {
 public:
-    TIconImage(TWinControl* parent, TBounds b, const char* icon)
+    IconImage(TWinControl* parent, ControlBounds b, const char* icon)
         : TControl(parent, b), icon_(::LoadIconA(nullptr, icon)) {
         parent->AddGraphic(this);
     }
@@ -30,7 +30,7 @@ constexpr int kMargin = 12, kIcon = 32, kGap = 12, kButtonW = 75, kButtonH = 25,
 }  // namespace
 
 int MessageDlg(const std::string& title, const std::string& text, const char* icon,
-               const std::vector<TDlgButton>& buttons, size_t defaultIndex, int escapeResult) {
+               const std::vector<DialogButton>& buttons, size_t defaultIndex, int escapeResult) {
     if (Application.Terminated()) return mrNone;
     HFONT font = DefaultFont();
     SIZE ts = MeasureText(font, text, DT_WORDBREAK | DT_NOPREFIX, Scale(360));
@@ -49,17 +49,17 @@ int MessageDlg(const std::string& title, const std::string& text, const char* ic
     int bodyH = std::max(kIcon, textH);
     int clientH = kMargin + bodyH + kGap + kButtonH + kMargin;
 
-    TForm form(TFormSpec{"TMessageForm", title, TBorderStyle::bsDialog, biSystemMenu, clientW, clientH,
+    TForm form(FormSpec{"TMessageForm", title, TBorderStyle::bsDialog, biSystemMenu, clientW, clientH,
                          TPosition::poScreenCenter, false, {}},
                Application.MainForm());
-    form.Own(std::make_unique<TIconImage>(&form, TBounds{kMargin, kMargin, kIcon, kIcon}, icon));
+    form.Own(std::make_unique<IconImage>(&form, ControlBounds{kMargin, kMargin, kIcon, kIcon}, icon));
     auto* label = form.Own(std::make_unique<TStaticText>(
-        &form, TBounds{kMargin + kIcon + kGap, kMargin + std::max(0, (kIcon - textH) / 2), textW, textH}, text));
+        &form, ControlBounds{kMargin + kIcon + kGap, kMargin + std::max(0, (kIcon - textH) / 2), textW, textH}, text));
     label->Name = "Message";
 
     int x = (clientW - buttonsW) / 2, y = kMargin + bodyH + kGap;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        auto* b = form.Own(std::make_unique<TButton>(&form, TBounds{x, y, widths[i], kButtonH}, buttons[i].Caption,
+        auto* b = form.Own(std::make_unique<TButton>(&form, ControlBounds{x, y, widths[i], kButtonH}, buttons[i].Caption,
                                                      i == defaultIndex));
         b->ModalResult = buttons[i].Result;
         if (i == defaultIndex) {

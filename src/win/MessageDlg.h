@@ -8,7 +8,7 @@
 
 namespace kelp {
 
-struct TDlgButton {
+struct DialogButton {
     std::string Caption;
     int Result;
 };
@@ -16,7 +16,7 @@ struct TDlgButton {
 // Modal box centred on the screen. defaultIndex: the button Enter presses;
 // escapeResult: what Esc answers. Closing by the title bar gives mrCancel.
 int MessageDlg(const std::string& title, const std::string& text, const char* icon,
-               const std::vector<TDlgButton>& buttons, size_t defaultIndex, int escapeResult);
+               const std::vector<DialogButton>& buttons, size_t defaultIndex, int escapeResult);
 
 // The installer's confirmation box: "Confirm", question icon, "&Yes" (default)
 // then "&No", Esc answers No; returns mrYes, mrNo, or something else (no answer).

@@ -46,17 +46,17 @@ std::string TRegistry::ReadString(const std::string& name) const {
     switch (value.Status) {
     case sys::RegValueStatus::Found: return std::move(value.Text);
     case sys::RegValueStatus::Missing: return {};
-    case sys::RegValueStatus::NotString: throw ERegistryFailure("Invalid data type for '" + name + "'");
+    case sys::RegValueStatus::NotString: throw RegistryFailure("Invalid data type for '" + name + "'");
     case sys::RegValueStatus::Unreadable: break;
     }
-    throw ERegistryFailure("Failed to get data for '" + name + "'");
+    throw RegistryFailure("Failed to get data for '" + name + "'");
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
     if (!current_ || ::RegSetValueExA(current_.Get(), name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
                                       reinterpret_cast<const BYTE*>(value.c_str()),
                                       static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS)
-        throw ERegistryFailure("Failed to set data for '" + name + "'");
+        throw RegistryFailure("Failed to set data for '" + name + "'");
 }
 
 }  // namespace kelp

@@ -10,7 +10,7 @@
 
 namespace kelp {
 
-KELP_EXCEPTION(ERegistryFailure);
+KELP_EXCEPTION(RegistryFailure);
 
 class TRegistry {
 public:

@@ -7,7 +7,7 @@
 namespace kelp {
 
 // ---- TLabel
-TLabel::TLabel(TWinControl* parent, TBounds bounds, std::string caption, TFontSpec font)
+TLabel::TLabel(TWinControl* parent, ControlBounds bounds, std::string caption, FontSpec font)
     : TControl(parent, bounds), caption_(std::move(caption)), font_(std::move(font)) {
     parent->AddGraphic(this);
     Fit();
@@ -51,7 +51,7 @@ void TLabel::Paint(HDC dc, const RECT& r) {
 }
 
 // ---- TStaticText
-TStaticText::TStaticText(TWinControl* parent, TBounds bounds, const std::string& caption, bool singleLine)
+TStaticText::TStaticText(TWinControl* parent, ControlBounds bounds, const std::string& caption, bool singleLine)
     : TWinControl(parent, bounds) {
     if (bounds_.Height == 0) {
         SIZE s = MeasureText(parent->Font() ? parent->Font() : DefaultFont(), "Ag", DT_SINGLELINE);
@@ -61,7 +61,7 @@ TStaticText::TStaticText(TWinControl* parent, TBounds bounds, const std::string&
 }
 
 // ---- TButton
-TButton::TButton(TWinControl* parent, TBounds bounds, const std::string& caption, bool isDefault)
+TButton::TButton(TWinControl* parent, ControlBounds bounds, const std::string& caption, bool isDefault)
     : TWinControl(parent, bounds) {
     // Wide enough for the caption in the current font at any dpi.
     SIZE s = MeasureText(parent->Font() ? parent->Font() : DefaultFont(), caption, DT_SINGLELINE);
@@ -81,7 +81,7 @@ void TButton::CommandNotify(WORD code) {
 }
 
 // ---- TEdit
-TEdit::TEdit(TWinControl* parent, TBounds bounds, char passwordChar) : TWinControl(parent, bounds) {
+TEdit::TEdit(TWinControl* parent, ControlBounds bounds, char passwordChar) : TWinControl(parent, bounds) {
     CreateSystem("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | (passwordChar ? ES_PASSWORD : 0), WS_EX_CLIENTEDGE);
     if (passwordChar) ::SendMessageA(hwnd_, EM_SETPASSWORDCHAR, static_cast<WPARAM>(passwordChar), 0);
 }
@@ -93,7 +93,7 @@ void TEdit::CommandNotify(WORD code) {
 }
 
 // ---- TCheckBox
-TCheckBox::TCheckBox(TWinControl* parent, TBounds bounds, const std::string& caption) : TWinControl(parent, bounds) {
+TCheckBox::TCheckBox(TWinControl* parent, ControlBounds bounds, const std::string& caption) : TWinControl(parent, bounds) {
     SIZE s = MeasureText(parent->Font() ? parent->Font() : DefaultFont(), caption, DT_SINGLELINE);
     int need = ::MulDiv(s.cx, 96, ScreenDpi()) + 24;
     if (need > bounds_.Width) bounds_.Width = need;
@@ -104,7 +104,7 @@ bool TCheckBox::Checked() const { return ::SendMessageA(hwnd_, BM_GETCHECK, 0, 0
 void TCheckBox::SetChecked(bool c) { ::SendMessageA(hwnd_, BM_SETCHECK, c ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 // ---- TPanel
-TPanel::TPanel(TWinControl* parent, TBounds bounds, TBevelCut outer) : TWinControl(parent, bounds), outer_(outer) {
+TPanel::TPanel(TWinControl* parent, ControlBounds bounds, TBevelCut outer) : TWinControl(parent, bounds), outer_(outer) {
     RECT r = PixelRect();
     CreateOwn("TPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
               parent->Handle(), r);
@@ -120,7 +120,7 @@ void TPanel::PaintBackground(HDC dc, const RECT& client) {
 }
 
 // ---- TBevel
-TBevel::TBevel(TWinControl* parent, TBounds bounds, TBevelShape shape, TBevelCut style)
+TBevel::TBevel(TWinControl* parent, ControlBounds bounds, TBevelShape shape, TBevelCut style)
     : TControl(parent, bounds), shape_(shape), style_(style) {
     parent->AddGraphic(this);
 }
@@ -137,7 +137,7 @@ void TBevel::Paint(HDC dc, const RECT& r) {
 }
 
 // ---- TGroupBox
-TGroupBox::TGroupBox(TWinControl* parent, TBounds bounds, const std::string& caption) : TWinControl(parent, bounds) {
+TGroupBox::TGroupBox(TWinControl* parent, ControlBounds bounds, const std::string& caption) : TWinControl(parent, bounds) {
     RECT r = PixelRect();
     CreateOwn("TGroupBox", caption, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
               parent->Handle(), r);

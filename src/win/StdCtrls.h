@@ -8,7 +8,7 @@ namespace kelp {
 // drawing (a gradient, say) visible around the glyphs.
 class TLabel : public TControl {
 public:
-    TLabel(TWinControl* parent, TBounds bounds, std::string caption, TFontSpec font = {});
+    TLabel(TWinControl* parent, ControlBounds bounds, std::string caption, FontSpec font = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& c);
     bool Transparent = false;
@@ -20,14 +20,14 @@ public:
 private:
     void Fit();
     std::string caption_;
-    TFontSpec font_;
+    FontSpec font_;
 };
 
 // Windowed text (a STATIC control), for texts other programs may read back.
 // A height of 0 is one line of the parent's font.
 class TStaticText : public TWinControl {
 public:
-    TStaticText(TWinControl* parent, TBounds bounds, const std::string& caption, bool singleLine = false);
+    TStaticText(TWinControl* parent, ControlBounds bounds, const std::string& caption, bool singleLine = false);
     // The same interface as a label's, so a form can switch between the two.
     std::string Caption() const { return Text(); }
     // The same text again is left alone: it would only redraw what is there.
@@ -38,7 +38,7 @@ public:
 
 class TButton : public TWinControl {
 public:
-    TButton(TWinControl* parent, TBounds bounds, const std::string& caption, bool isDefault = false);
+    TButton(TWinControl* parent, ControlBounds bounds, const std::string& caption, bool isDefault = false);
     TNotifyEvent OnClick;
     int ModalResult = 0;  // given to the form when the button is clicked
     void Click();
@@ -47,7 +47,7 @@ public:
 
 class TEdit : public TWinControl {
 public:
-    TEdit(TWinControl* parent, TBounds bounds, char passwordChar = 0);
+    TEdit(TWinControl* parent, ControlBounds bounds, char passwordChar = 0);
     TNotifyEvent OnChange;
     void SetReadOnly(bool r);
     void CommandNotify(WORD code) override;
@@ -55,7 +55,7 @@ public:
 
 class TCheckBox : public TWinControl {
 public:
-    TCheckBox(TWinControl* parent, TBounds bounds, const std::string& caption);
+    TCheckBox(TWinControl* parent, ControlBounds bounds, const std::string& caption);
     bool Checked() const;
     void SetChecked(bool c);
 };
@@ -65,7 +65,7 @@ enum class TBevelCut { bvNone, bvLowered, bvRaised };
 // A windowed container; pages of the wizard are panels on top of one another.
 class TPanel : public TWinControl {
 public:
-    TPanel(TWinControl* parent, TBounds bounds, TBevelCut outer = TBevelCut::bvNone);
+    TPanel(TWinControl* parent, ControlBounds bounds, TBevelCut outer = TBevelCut::bvNone);
 
 protected:
     void PaintBackground(HDC dc, const RECT& client) override;
@@ -78,7 +78,7 @@ enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine };
 
 class TBevel : public TControl {
 public:
-    TBevel(TWinControl* parent, TBounds bounds, TBevelShape shape, TBevelCut style = TBevelCut::bvLowered);
+    TBevel(TWinControl* parent, ControlBounds bounds, TBevelShape shape, TBevelCut style = TBevelCut::bvLowered);
     void Paint(HDC dc, const RECT& r) override;
 
 private:
@@ -88,7 +88,7 @@ private:
 
 class TGroupBox : public TWinControl {
 public:
-    TGroupBox(TWinControl* parent, TBounds bounds, const std::string& caption);
+    TGroupBox(TWinControl* parent, ControlBounds bounds, const std::string& caption);
 
 protected:
     void PaintBackground(HDC dc, const RECT& client) override;

@@ -138,7 +138,7 @@ void Controls() {
     drives.SetDrive(start == 'z' ? 'c' : 'z');
     Check(driveChanges == 1 && clicks == 0, "setting another drive from code raises only the change");
 
-    TDirLabel label(&form, TBounds{0, 0, 60, 16});
+    TDirLabel label(&form, ControlBounds{0, 0, 60, 16});
     const std::string longPath = "C:\\Program Files\\Some Vendor\\Some Product\\KelpFTP";
     label.SetDirName(longPath);
     CheckEq(label.DirName(), longPath, "DirName gives back the full path");

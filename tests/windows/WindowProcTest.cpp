@@ -30,8 +30,8 @@ protected:
     }
 
 private:
-    static TFormSpec Spec() {
-        TFormSpec spec;
+    static FormSpec Spec() {
+        FormSpec spec;
         spec.ClassName = "KelpRaisingForm";
         spec.Caption = "Raising";
         spec.ClientWidth = 240;

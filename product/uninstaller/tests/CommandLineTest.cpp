@@ -43,10 +43,10 @@ TEST(CommandLine, AnUnquotedProgramPathWithBlanksIsKnownByOurOwnPath) {
 }
 
 TEST(CommandLine, NoTailIsAUsageError) {
-    EXPECT_THROW(LogPathFromCommandLine("C:\\WINDOWS\\vezavu.exe"), EUninstallUsage);
-    EXPECT_THROW(LogPathFromCommandLine("\"C:\\WINDOWS\\vezavu.exe\"   "), EUninstallUsage);
-    EXPECT_THROW(LogPathFromCommandLine("vezavu.exe \"\""), EUninstallUsage);
-    EXPECT_THROW(LogPathFromCommandLine(""), EUninstallUsage);
+    EXPECT_THROW(LogPathFromCommandLine("C:\\WINDOWS\\vezavu.exe"), UsageError);
+    EXPECT_THROW(LogPathFromCommandLine("\"C:\\WINDOWS\\vezavu.exe\"   "), UsageError);
+    EXPECT_THROW(LogPathFromCommandLine("vezavu.exe \"\""), UsageError);
+    EXPECT_THROW(LogPathFromCommandLine(""), UsageError);
 }
 
 }  // namespace

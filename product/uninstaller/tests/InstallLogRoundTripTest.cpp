@@ -27,7 +27,7 @@ protected:
 
 TEST_F(InstallLogRoundTrip, ReadsBackEveryLineTheInstallerWrites) {
     {
-        TInstallLogWriter log(path_);
+        InstallLogWriter log(path_);
         log.WriteLine(kLogStarted + LogDateTimeNow());
         log.WriteLine(std::string(kLogAppName) + "Kelp FTP Pro");
         log.WriteLine(std::string(kLogCopy) + "C:\\Program Files\\Kelp FTP\\KelpFTP.exe");
@@ -38,7 +38,7 @@ TEST_F(InstallLogRoundTrip, ReadsBackEveryLineTheInstallerWrites) {
         log.WriteLine(kLogCompleted + LogDateTimeNow());
         log.Close();
     }
-    const TParsedInstallLog parsed = ReadInstallLog(path_);
+    const ParsedInstallLog parsed = ReadInstallLog(path_);
     EXPECT_EQ(parsed.AppName, "Kelp FTP Pro");
     EXPECT_EQ(parsed.Copied, (std::vector<std::string>{"C:\\Program Files\\Kelp FTP\\KelpFTP.exe",
                                                        "C:\\Program Files\\Kelp FTP\\read me.txt"}));
@@ -52,12 +52,12 @@ TEST_F(InstallLogRoundTrip, ReadsBackEveryLineTheInstallerWrites) {
 // uninstaller must still read what was written and see it as unfinished.
 TEST_F(InstallLogRoundTrip, ReadsAnInterruptedRunAsUnfinished) {
     {
-        TInstallLogWriter log(path_);
+        InstallLogWriter log(path_);
         log.WriteLine(kLogStarted + LogDateTimeNow());
         log.WriteLine(std::string(kLogAppName) + "KelpFTP");
         log.WriteLine(std::string(kLogCopy) + "C:\\K\\a.exe");
     }
-    const TParsedInstallLog parsed = ReadInstallLog(path_);
+    const ParsedInstallLog parsed = ReadInstallLog(path_);
     EXPECT_EQ(parsed.AppName, "KelpFTP");
     EXPECT_EQ(parsed.Copied, std::vector<std::string>{"C:\\K\\a.exe"});
     EXPECT_FALSE(parsed.Completed);

@@ -24,7 +24,7 @@ const char* kLog =
     "*** Install Completed: 11/12/2026 11:02:05\r\n";
 
 TEST(InstallLog, ReadsEveryTaggedLineInOrder) {
-    TParsedInstallLog log = ParseInstallLog(kLog);
+    ParsedInstallLog log = ParseInstallLog(kLog);
     EXPECT_EQ(log.AppName, "KelpFTP");
     ASSERT_EQ(log.Copied.size(), 5u);
     EXPECT_EQ(log.Copied[0], "C:\\Program Files\\KelpFTP\\KelpFTP.exe");
@@ -38,46 +38,46 @@ TEST(InstallLog, ReadsEveryTaggedLineInOrder) {
 }
 
 TEST(InstallLog, KeepsBlanksInsideValues) {
-    TParsedInstallLog log = ParseInstallLog("AppName: Kelp FTP Pro\r\nCopy: C:\\My Apps\\a b.txt \r\n");
+    ParsedInstallLog log = ParseInstallLog("AppName: Kelp FTP Pro\r\nCopy: C:\\My Apps\\a b.txt \r\n");
     EXPECT_EQ(log.AppName, "Kelp FTP Pro");
     ASSERT_EQ(log.Copied.size(), 1u);
     EXPECT_EQ(log.Copied[0], "C:\\My Apps\\a b.txt ");
 }
 
 TEST(InstallLog, AnInterruptedRunHasNoClosingLine) {
-    TParsedInstallLog log = ParseInstallLog("*** Install started: 1/1/2026\r\nAppName: KelpFTP\r\nCopy: C:\\K\\a.exe\r\n");
+    ParsedInstallLog log = ParseInstallLog("*** Install started: 1/1/2026\r\nAppName: KelpFTP\r\nCopy: C:\\K\\a.exe\r\n");
     EXPECT_FALSE(log.Completed);
     EXPECT_EQ(log.Copied.size(), 1u);
 }
 
 TEST(InstallLog, ReadsBareLineFeedsAndALastLineWithoutEnd) {
-    TParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\nCopy: C:\\K\\a.exe\nCreateFile: C:\\K\\b.ini");
+    ParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\nCopy: C:\\K\\a.exe\nCreateFile: C:\\K\\b.ini");
     EXPECT_EQ(log.Copied, std::vector<std::string>{"C:\\K\\a.exe"});
     EXPECT_EQ(log.Created, std::vector<std::string>{"C:\\K\\b.ini"});
 }
 
 TEST(InstallLog, TagsAreExact) {
     // No blank after the colon, other case, or a leading blank: not a line we act on.
-    TParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nCopy:C:\\x\r\ncopy: C:\\y\r\n Copy: C:\\z\r\nDelete: C:\\w\r\n");
+    ParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nCopy:C:\\x\r\ncopy: C:\\y\r\n Copy: C:\\z\r\nDelete: C:\\w\r\n");
     EXPECT_TRUE(log.Copied.empty());
     EXPECT_TRUE(log.Created.empty());
 }
 
 TEST(InstallLog, TheFirstAppNameCounts) {
-    TParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nAppName: Other\r\n");
+    ParsedInstallLog log = ParseInstallLog("AppName: KelpFTP\r\nAppName: Other\r\n");
     EXPECT_EQ(log.AppName, "KelpFTP");
 }
 
 TEST(InstallLog, TextWithoutAppNameIsNoLog) {
-    EXPECT_THROW(ParseInstallLog("Copy: C:\\K\\a.exe\r\n"), EBadInstallLog);
-    EXPECT_THROW(ParseInstallLog(""), EBadInstallLog);
+    EXPECT_THROW(ParseInstallLog("Copy: C:\\K\\a.exe\r\n"), BadInstallLogError);
+    EXPECT_THROW(ParseInstallLog(""), BadInstallLogError);
 }
 
 TEST(InstallLog, AMissingFileGivesAClearError) {
     try {
         ReadInstallLog("C:\\no such folder\\install.log");
         FAIL() << "no error";
-    } catch (const ELogUnreadable& e) {
+    } catch (const LogUnreadableError& e) {
         std::string m = e.Message();
         EXPECT_NE(m.find("C:\\no such folder\\install.log"), std::string::npos) << m;
         EXPECT_NE(m.find("Nothing was removed."), std::string::npos) << m;

@@ -22,7 +22,7 @@ TEST(PathName, RefusesWhatIsNoPlainFullPath) {
     for (const char* bad : {"install.log", "KelpFTP\\a.exe", "C:a.exe", "\\windows\\a.exe", "\\\\?\\C:\\a.exe",
                             "\\\\.\\PhysicalDrive0", "C:\\K\\*.exe", "C:\\K\\a.exe:stream", "C:\\K\\a.exe.",
                             "C:\\K \\a.exe", "\\\\srv", "", "C:\\K\\a|b"})
-        EXPECT_THROW(NormalisePath(bad), EBadPath) << bad;
+        EXPECT_THROW(NormalisePath(bad), BadPathError) << bad;
 }
 
 TEST(PathName, ComparesWithoutRegardToCase) {
@@ -44,52 +44,52 @@ TEST(PathName, PartsOfAPath) {
 
 class PathPolicyTest : public ::testing::Test {
 protected:
-    TPathPolicy policy{{"C:\\Program Files\\KelpFTP",
+    PathPolicy policy{{"C:\\Program Files\\KelpFTP",
                         "C:\\windows",
                         {"C:\\users\\me\\Start Menu\\Programs", "C:\\users\\me\\SendTo", "C:\\users\\me\\Desktop"}}};
-    TPathKind Kind(const std::string& p) { return policy.Check(p).Kind; }
+    PathKind Kind(const std::string& p) { return policy.Check(p).Kind; }
 };
 
 TEST_F(PathPolicyTest, AcceptsTheDestinationsFiles) {
-    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP\\KelpFTP.exe"), TPathKind::Destination);
-    EXPECT_EQ(Kind("c:\\program files\\kelpftp\\SUB\\x.dat"), TPathKind::Destination);
-    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP\\\\sites.ini"), TPathKind::Destination);
+    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP\\KelpFTP.exe"), PathKind::Destination);
+    EXPECT_EQ(Kind("c:\\program files\\kelpftp\\SUB\\x.dat"), PathKind::Destination);
+    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP\\\\sites.ini"), PathKind::Destination);
     EXPECT_EQ(policy.Check("C:\\Program Files\\KelpFTP\\a\\..\\b.txt").Path, "C:\\Program Files\\KelpFTP\\b.txt");
 }
 
 TEST_F(PathPolicyTest, RefusesPathsClimbingOutOfTheDestination) {
-    TPathVerdict v = policy.Check("C:\\Program Files\\KelpFTP\\..\\..\\windows\\system32\\kernel32.dll");
-    EXPECT_EQ(v.Kind, TPathKind::Refused);
+    PathVerdict v = policy.Check("C:\\Program Files\\KelpFTP\\..\\..\\windows\\system32\\kernel32.dll");
+    EXPECT_EQ(v.Kind, PathKind::Refused);
     EXPECT_FALSE(v.Reason.empty());
-    EXPECT_EQ(Kind("C:\\windows\\system32\\kernel32.dll"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP2\\a.exe"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP"), TPathKind::Refused);  // the folder itself is no file
-    EXPECT_EQ(Kind("D:\\Program Files\\KelpFTP\\a.exe"), TPathKind::Refused);
-    EXPECT_EQ(Kind("KelpFTP.exe"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP\\a.exe:evil"), TPathKind::Refused);
+    EXPECT_EQ(Kind("C:\\windows\\system32\\kernel32.dll"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP2\\a.exe"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP"), PathKind::Refused);  // the folder itself is no file
+    EXPECT_EQ(Kind("D:\\Program Files\\KelpFTP\\a.exe"), PathKind::Refused);
+    EXPECT_EQ(Kind("KelpFTP.exe"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\Program Files\\KelpFTP\\a.exe:evil"), PathKind::Refused);
 }
 
 TEST_F(PathPolicyTest, OnlyTheUninstallerOfTheWindowsDirectory) {
-    EXPECT_EQ(Kind("C:\\WINDOWS\\VEZAVU.EXE"), TPathKind::Uninstaller);
-    EXPECT_EQ(Kind("C:\\windows\\notepad.exe"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\windows\\system32\\vezavu.exe"), TPathKind::Refused);
+    EXPECT_EQ(Kind("C:\\WINDOWS\\VEZAVU.EXE"), PathKind::Uninstaller);
+    EXPECT_EQ(Kind("C:\\windows\\notepad.exe"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\windows\\system32\\vezavu.exe"), PathKind::Refused);
     EXPECT_EQ(policy.UninstallerPath(), "C:\\windows\\vezavu.exe");
 }
 
 TEST_F(PathPolicyTest, OnlyShortcutsFromTheShortcutFolders) {
-    EXPECT_EQ(Kind("C:\\users\\me\\Desktop\\KelpFTP.lnk"), TPathKind::Shortcut);
-    EXPECT_EQ(Kind("C:\\Users\\ME\\start menu\\Programs\\KelpFTP\\KelpFTP.LNK"), TPathKind::Shortcut);
+    EXPECT_EQ(Kind("C:\\users\\me\\Desktop\\KelpFTP.lnk"), PathKind::Shortcut);
+    EXPECT_EQ(Kind("C:\\Users\\ME\\start menu\\Programs\\KelpFTP\\KelpFTP.LNK"), PathKind::Shortcut);
     EXPECT_EQ(policy.Check("C:\\users\\me\\SendTo\\KelpFTP.lnk").Root, "C:\\users\\me\\SendTo");
-    EXPECT_EQ(Kind("C:\\users\\me\\Desktop\\report.doc"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\users\\me\\Desktop"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\users\\me\\Documents\\KelpFTP.lnk"), TPathKind::Refused);
-    EXPECT_EQ(Kind("C:\\users\\me\\Desktop\\..\\Documents\\KelpFTP.lnk"), TPathKind::Refused);
+    EXPECT_EQ(Kind("C:\\users\\me\\Desktop\\report.doc"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\users\\me\\Desktop"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\users\\me\\Documents\\KelpFTP.lnk"), PathKind::Refused);
+    EXPECT_EQ(Kind("C:\\users\\me\\Desktop\\..\\Documents\\KelpFTP.lnk"), PathKind::Refused);
 }
 
 TEST_F(PathPolicyTest, TheWindowsDirectoryStaysOffLimitsUnderARootDestination) {
-    TPathPolicy root({"C:\\", "C:\\windows", {}});
-    EXPECT_EQ(root.Check("C:\\KelpFTP.exe").Kind, TPathKind::Destination);
-    EXPECT_EQ(root.Check("C:\\windows\\system32\\kernel32.dll").Kind, TPathKind::Refused);
+    PathPolicy root({"C:\\", "C:\\windows", {}});
+    EXPECT_EQ(root.Check("C:\\KelpFTP.exe").Kind, PathKind::Destination);
+    EXPECT_EQ(root.Check("C:\\windows\\system32\\kernel32.dll").Kind, PathKind::Refused);
     EXPECT_TRUE(root.IsProtectedFolder("C:\\"));
 }
 

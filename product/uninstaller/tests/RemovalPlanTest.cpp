@@ -7,14 +7,14 @@
 namespace kelp {
 namespace {
 
-TPathPolicy Policy() {
-    return TPathPolicy({"C:\\Program Files\\KelpFTP",
+PathPolicy Policy() {
+    return PathPolicy({"C:\\Program Files\\KelpFTP",
                         "C:\\windows",
                         {"C:\\users\\me\\Start Menu\\Programs", "C:\\users\\me\\SendTo", "C:\\users\\me\\Desktop"}});
 }
 
-TParsedInstallLog Log() {
-    TParsedInstallLog log;
+ParsedInstallLog Log() {
+    ParsedInstallLog log;
     log.AppName = "KelpFTP";
     log.Copied = {"C:\\Program Files\\KelpFTP\\KelpFTP.hlp", "C:\\Program Files\\KelpFTP\\KelpFTP.exe",
                   "C:\\Program Files\\KelpFTP\\tools\\extra.exe", "C:\\Program Files\\KelpFTP\\SITES.INI"};
@@ -26,14 +26,14 @@ TParsedInstallLog Log() {
 const std::string kLogPath = "C:\\Program Files\\KelpFTP\\install.log";
 
 TEST(RemovalPlan, NamesTheKeysAfterAppNameAndTheFirstProgram) {
-    TRemovalPlan plan = BuildRemovalPlan(Log(), kLogPath, Policy());
+    RemovalPlan plan = BuildRemovalPlan(Log(), kLogPath, Policy());
     EXPECT_EQ(plan.UninstallKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelpFTP");
     EXPECT_EQ(plan.AppPathsKey, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KelpFTP.exe");
     EXPECT_EQ(plan.ProgramPath, "C:\\Program Files\\KelpFTP\\KelpFTP.exe");
 }
 
 TEST(RemovalPlan, FilesOnceEachInLogOrderWithoutTheLog) {
-    TRemovalPlan plan = BuildRemovalPlan(Log(), kLogPath, Policy());
+    RemovalPlan plan = BuildRemovalPlan(Log(), kLogPath, Policy());
     std::vector<std::string> paths;
     for (const auto& f : plan.Files) paths.push_back(f.Path);
     // SITES.INI and sites.ini are one file.
@@ -47,7 +47,7 @@ TEST(RemovalPlan, FilesOnceEachInLogOrderWithoutTheLog) {
 }
 
 TEST(RemovalPlan, FoldersDeepestFirstTheDestinationLastNoSpecialFolder) {
-    TRemovalPlan plan = BuildRemovalPlan(Log(), kLogPath, Policy());
+    RemovalPlan plan = BuildRemovalPlan(Log(), kLogPath, Policy());
     EXPECT_EQ(plan.Folders, (std::vector<std::string>{"C:\\users\\me\\Start Menu\\Programs\\KelpFTP",
                                                       "C:\\Program Files\\KelpFTP\\tools",
                                                       "C:\\Program Files\\KelpFTP\\Backup",
@@ -55,11 +55,11 @@ TEST(RemovalPlan, FoldersDeepestFirstTheDestinationLastNoSpecialFolder) {
 }
 
 TEST(RemovalPlan, RefusedLinesAreReportedAndNotPlanned) {
-    TParsedInstallLog log = Log();
+    ParsedInstallLog log = Log();
     log.Copied.push_back("C:\\windows\\system32\\kernel32.dll");
     log.Copied.push_back("C:\\Program Files\\KelpFTP\\..\\..\\windows\\system32\\kernel32.dll");
     log.Created.push_back("C:\\users\\me\\Desktop\\notes.txt");
-    TRemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
+    RemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
     ASSERT_EQ(plan.Refused.size(), 3u);
     EXPECT_EQ(plan.Refused[0].Line, "C:\\windows\\system32\\kernel32.dll");
     EXPECT_EQ(plan.Refused[1].Line, "C:\\Program Files\\KelpFTP\\..\\..\\windows\\system32\\kernel32.dll");
@@ -72,25 +72,25 @@ TEST(RemovalPlan, RefusedLinesAreReportedAndNotPlanned) {
 
 TEST(RemovalPlan, AnAppNameThatIsNoPlainKeyNameRemovesNoKey) {
     for (const char* name : {"", "..", "KelpFTP\\..\\..", "a/b"}) {
-        TParsedInstallLog log = Log();
+        ParsedInstallLog log = Log();
         log.AppName = name;
-        TRemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
+        RemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
         EXPECT_TRUE(plan.UninstallKey.empty()) << name;
         EXPECT_FALSE(plan.Refused.empty()) << name;
     }
 }
 
 TEST(RemovalPlan, NoProgramNoAppPathsKey) {
-    TParsedInstallLog log;
+    ParsedInstallLog log;
     log.AppName = "KelpFTP";
     log.Copied = {"C:\\Program Files\\KelpFTP\\README.TXT"};
-    TRemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
+    RemovalPlan plan = BuildRemovalPlan(log, kLogPath, Policy());
     EXPECT_TRUE(plan.AppPathsKey.empty());
     EXPECT_TRUE(plan.ProgramPath.empty());
 }
 
 TEST(UninstallReport, SummarySaysWhatWentWhatStayedAndWhy) {
-    TUninstallReport r;
+    UninstallReport r;
     r.AppName = "KelpFTP";
     r.Removed = {"C:\\K\\KelpFTP.exe"};
     EXPECT_EQ(SummaryText(r), "KelpFTP was removed from your computer.\r\n\r\nRemoved:\r\n  C:\\K\\KelpFTP.exe");
@@ -109,7 +109,7 @@ TEST(UninstallReport, SummarySaysWhatWentWhatStayedAndWhy) {
 }
 
 TEST(UninstallReport, LongListsAreCutShort) {
-    TUninstallReport r;
+    UninstallReport r;
     r.AppName = "KelpFTP";
     for (int i = 0; i < 12; ++i) {
         std::string name = "f";  // appended, not concatenated: gcc 12 warns falsely on the latter

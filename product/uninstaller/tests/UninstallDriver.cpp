@@ -20,19 +20,19 @@ namespace {
 using e2e::ClassOf;
 using e2e::TextOf;
 
-struct TBox {
+struct FoundBox {
     HWND Form = nullptr;
     std::string Caption, Text;
     std::vector<std::pair<HWND, std::string>> Buttons;
 };
 
-struct TFind {
+struct WindowSearch {
     DWORD Pid;
     std::vector<HWND> Found;
 };
 
 BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
-    auto* f = reinterpret_cast<TFind*>(lp);
+    auto* f = reinterpret_cast<WindowSearch*>(lp);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(h, &pid);
     // Our own boxes, and the system's message box (the standard error box).
@@ -42,7 +42,7 @@ BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
 }
 
 BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
-    auto* box = reinterpret_cast<TBox*>(lp);
+    auto* box = reinterpret_cast<FoundBox*>(lp);
     std::string cls = ClassOf(h);
     if (_stricmp(cls.c_str(), "Static") == 0 && !TextOf(h).empty()) box->Text = TextOf(h);
     if (_stricmp(cls.c_str(), "Button") == 0) box->Buttons.push_back({h, TextOf(h)});
@@ -54,7 +54,7 @@ std::string ReadUninstallString(const std::string& app) {
     return e2e::RegString(HKEY_LOCAL_MACHINE, key, "UninstallString", KEY_WOW64_32KEY).value_or("");
 }
 
-void Press(const TBox& box, const std::string& caption) {
+void Press(const FoundBox& box, const std::string& caption) {
     for (const auto& [h, text] : box.Buttons) {
         if (text != caption) continue;
         // As the button itself reports a click to its form.
@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
             ::TerminateProcess(pi.hProcess, 99);
             return 95;
         }
-        TFind find{pi.dwProcessId, {}};
+        WindowSearch find{pi.dwProcessId, {}};
         ::EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&find));
         for (HWND form : find.Found) {
             if (answered.count(form)) continue;
-            TBox box;
+            FoundBox box;
             box.Form = form;
             box.Caption = TextOf(form);
             ::EnumChildWindows(form, CollectChild, reinterpret_cast<LPARAM>(&box));

@@ -44,7 +44,7 @@ int RunTest(const Args& args) {
             progress.BeginItem(e.name, e.header.CompressedSize);
             std::string result = "OK";
             try {
-                if (!e.damage.empty()) throw kelp::EDamagedEntry(e.damage);
+                if (!e.damage.empty()) throw kelp::DamagedEntryError(e.damage);
                 file->SetPosition(e.dataOffset);
                 kelp::CountingStream sink;  // the checksum is all we need of the bytes
                 kelp::DecodeEntryStrict(codec, *file, e.header, key, sink,

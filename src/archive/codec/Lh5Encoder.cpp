@@ -76,14 +76,18 @@ struct Lh5Encoder {
         return n;
     }
 
-    void CountTFreq() {
-        for (int i = 0; i < kNT; ++i) tFreq[i] = 0;
+    // The code lengths as the length code spells them: a length k as symbol k + 2,
+    // runs of zeros as symbols 0 (one zero), 1 (3..18, 4 extra bits) and 2 (20 on,
+    // kCBits extra bits); 19 zeros are one zero and a run of 18. `emit` gets each
+    // symbol with its extra bits (count 0 when none), in stream order.
+    template <class Emit>
+    void SpellCodeLens(Emit emit) const {
         const int n = TrimmedCodeLenCount();
         int i = 0;
         while (i < n) {
             const int k = codeLen[i++];
             if (k != 0) {
-                ++tFreq[k + 2];
+                emit(k + 2, 0, 0);
                 continue;
             }
             int run = 1;
@@ -92,16 +96,21 @@ struct Lh5Encoder {
                 ++run;
             }
             if (run <= 2) {
-                tFreq[0] = static_cast<uint16_t>(tFreq[0] + run);
+                for (int z = 0; z < run; ++z) emit(0, 0, 0);
             } else if (run <= 18) {
-                ++tFreq[1];
+                emit(1, 4, run - 3);
             } else if (run == 19) {
-                ++tFreq[0];
-                ++tFreq[1];
+                emit(0, 0, 0);
+                emit(1, 4, 15);
             } else {
-                ++tFreq[2];
+                emit(2, kCBits, run - 20);
             }
         }
+    }
+
+    void CountTFreq() {
+        for (int i = 0; i < kNT; ++i) tFreq[i] = 0;
+        SpellCodeLens([&](int symbol, int, int) { ++tFreq[symbol]; });
     }
 
     void WritePtLen(int n, int fieldBits, int special) {
@@ -122,34 +131,11 @@ struct Lh5Encoder {
     }
 
     void WriteCodeLen() {
-        const int n = TrimmedCodeLenCount();
-        WriteBits(kCBits, n);
-        int i = 0;
-        while (i < n) {
-            const int k = codeLen[i++];
-            if (k != 0) {
-                WriteCode(ptLen[k + 2], ptCode[k + 2]);
-                continue;
-            }
-            int run = 1;
-            while (i < n && codeLen[i] == 0) {
-                ++i;
-                ++run;
-            }
-            if (run <= 2) {
-                for (int z = 0; z < run; ++z) WriteCode(ptLen[0], ptCode[0]);
-            } else if (run <= 18) {
-                WriteCode(ptLen[1], ptCode[1]);
-                WriteBits(4, run - 3);
-            } else if (run == 19) {
-                WriteCode(ptLen[0], ptCode[0]);
-                WriteCode(ptLen[1], ptCode[1]);
-                WriteBits(4, 15);
-            } else {
-                WriteCode(ptLen[2], ptCode[2]);
-                WriteBits(kCBits, run - 20);
-            }
-        }
+        WriteBits(kCBits, TrimmedCodeLenCount());
+        SpellCodeLens([&](int symbol, int extraBits, int extra) {
+            WriteCode(ptLen[symbol], ptCode[symbol]);
+            if (extraBits > 0) WriteBits(extraBits, extra);
+        });
     }
 
     void SendBlock() {

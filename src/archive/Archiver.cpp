@@ -49,12 +49,7 @@ void TArchiver::ListArchiveEntries(Stream& s, TStringList& list) {
     std::string methodId;
     WalkEntries(s, header, methodId, [&](const EntryHeader& e, const std::string& name, int64_t headerOffset) {
         auto info = std::make_shared<TCompressedFileInfo>();
-        info->DateTime = e.DateTime;
-        info->Attributes = e.Attributes;
-        info->UncompressedSize = e.UncompressedSize;
-        info->CompressedSize = e.CompressedSize;
-        info->Method = e.Method;
-        info->Checksum = e.Checksum;
+        static_cast<EntryFacts&>(*info) = e;
         info->HeaderOffset = static_cast<int32_t>(headerOffset);
         info->Locked = e.Lock > 0;
         list.Add(name, std::move(info));

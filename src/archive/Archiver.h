@@ -23,13 +23,7 @@ using TCompressEvent = std::function<void(Stream& dest, Stream& source, std::str
                                           int32_t& Outputsize, uint32_t& checksum)>;
 
 // What ListArchiveEntries attaches to each name.
-struct TCompressedFileInfo {
-    uint32_t DateTime = 0;
-    uint16_t Attributes = 0;
-    int32_t UncompressedSize = 0;
-    int32_t CompressedSize = 0;
-    uint8_t Method = 0;
-    uint32_t Checksum = 0;
+struct TCompressedFileInfo : EntryFacts {
     int32_t HeaderOffset = 0;
     bool Locked = false;
 };

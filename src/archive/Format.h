@@ -25,14 +25,18 @@ struct ArchiveHeader {
     std::string MethodIdString() const { return std::string(MethodId, 3); }
 };
 
-struct EntryHeader {
-    int16_t NameLength = 0;
+// What an entry header says about the file and its data; a listing hands the same on.
+struct EntryFacts {
     uint32_t DateTime = 0;
     uint16_t Attributes = 0;
     int32_t UncompressedSize = 0;
     int32_t CompressedSize = 0;
     uint8_t Method = 0;
     uint32_t Checksum = 0;
+};
+
+struct EntryHeader : EntryFacts {
+    int16_t NameLength = 0;
     int32_t Lock = 0;
 };
 

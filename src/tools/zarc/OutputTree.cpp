@@ -44,35 +44,12 @@ std::string TemporaryName() {
 
 }  // namespace
 
-PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
-    const std::string dir = ParentOf(finalPath_);
-    for (int attempt = 0;; ++attempt) {
-        tempPath_ = dir + TemporaryName();
-        try {
-            file_ = kfs::CreateExclusiveFile(tempPath_);
-            cleanup_ = std::make_unique<InterruptCleanup>(tempPath_);
-            return;
-        } catch (const kelp::EFCreateError&) {
-            // Someone else's file under the name we picked: pick again, a few times.
-            if (kfs::GetPathType(tempPath_) == kfs::PathType::Missing || attempt == 8) throw;
-        }
-    }
-}
-
-PendingFile::~PendingFile() {
-    cleanup_.reset();
-    if (committed_) return;
-    file_.reset();
-    kfs::RemoveFile(tempPath_);
-}
+PendingFile::PendingFile(std::string finalPath)
+    : finalPath_(std::move(finalPath)), temp_([dir = ParentOf(finalPath_)] { return dir + TemporaryName(); }) {}
 
 void PendingFile::Commit(uint32_t dosDateTime, uint16_t attributes) {
-    file_->SetDosTime(dosDateTime);
-    file_->Close();
-    if (!kfs::MoveFileReplace(tempPath_, finalPath_))
-        throw kelp::Exception(ShowName(finalPath_) + ": " + kfs::LastErrorText());
-    committed_ = true;
-    cleanup_.reset();
+    temp_.File().SetDosTime(dosDateTime);
+    if (!temp_.MoveTo(finalPath_)) throw kelp::Exception(ShowName(finalPath_) + ": " + kfs::LastErrorText());
     // A new file is writable already; only the read-only bit needs a call.
     if (attributes & kfs::kAttrReadOnly) kfs::SetAttributes(finalPath_, attributes);
 }

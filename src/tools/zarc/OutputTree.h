@@ -10,7 +10,7 @@
 
 #include "archive/FileSystem.h"
 #include "tools/zarc/EntryPath.h"
-#include "tools/zarc/InterruptCleanup.h"
+#include "tools/zarc/TemporaryFile.h"
 
 namespace zarc {
 
@@ -19,21 +19,17 @@ class PendingFile {
 public:
     // Raises kelp::Exception "<path>: <reason>" when no temporary file can be made.
     explicit PendingFile(std::string finalPath);
-    ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    kelp::Stream& Out() { return *file_; }
+    kelp::Stream& Out() { return temp_.File(); }
     const std::string& FinalPath() const { return finalPath_; }
     // Sets the time, closes, renames over the final name and sets the read-only bit.
     void Commit(uint32_t dosDateTime, uint16_t attributes);
 
 private:
     std::string finalPath_;
-    std::string tempPath_;
-    std::unique_ptr<kelp::fs::FileStream> file_;
-    std::unique_ptr<InterruptCleanup> cleanup_;
-    bool committed_ = false;
+    TemporaryFile temp_;
 };
 
 class OutputTree {

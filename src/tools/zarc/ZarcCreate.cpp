@@ -1,6 +1,7 @@
 // zarc create: codes files into a new archive, written under a temporary name and
 // renamed into place only when complete.
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -22,8 +23,8 @@
 #include "tools/zarc/Cli.h"
 #include "tools/zarc/Commands.h"
 #include "tools/zarc/InputFiles.h"
-#include "tools/zarc/InterruptCleanup.h"
 #include "tools/zarc/ShowName.h"
+#include "tools/zarc/TemporaryFile.h"
 
 namespace zarc {
 
@@ -82,43 +83,12 @@ void RejectDuplicateNames(const std::vector<InputFile>& files) {
     }
 }
 
-// The archive being written, under a fresh name beside the final one: made
-// exclusively (never an existing file, never through a link) and removed unless
-// the run completes.
-class TempArchive {
-public:
-    explicit TempArchive(const std::string& finalPath) {
-        std::random_device seed;
-        std::mt19937 pick(seed());
-        for (int attempt = 0;; ++attempt) {
-            path_ = finalPath + ".part" + std::to_string(static_cast<long>(getpid())) + "-" +
-                    std::to_string(pick() % 1000000u);
-            try {
-                file_ = kelp::fs::CreateExclusiveFile(path_);
-                cleanup_ = std::make_unique<InterruptCleanup>(path_);
-                return;
-            } catch (const kelp::EFCreateError&) {
-                if (kelp::fs::GetPathType(path_) == kelp::fs::PathType::Missing || attempt == 8) throw;
-            }
-        }
-    }
-    ~TempArchive() {
-        cleanup_.reset();
-        file_.reset();
-        if (!kept_) kelp::fs::RemoveFile(path_);
-    }
-    TempArchive(const TempArchive&) = delete;
-    TempArchive& operator=(const TempArchive&) = delete;
-    const std::string& Path() const { return path_; }
-    kelp::fs::FileStream& File() { return *file_; }
-    void Keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    std::unique_ptr<kelp::fs::FileStream> file_;
-    std::unique_ptr<InterruptCleanup> cleanup_;
-    bool kept_ = false;
-};
+// The archive being written goes under a fresh name beside the final one.
+std::function<std::string()> ArchivePartNames(const std::string& finalPath) {
+    return [finalPath, pick = std::mt19937(std::random_device{}())]() mutable {
+        return finalPath + ".part" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(pick() % 1000000u);
+    };
+}
 
 // The temporary archive as the writer's destination: a failed write says why
 // (a full disk, a quota) instead of a bare "Stream write error".
@@ -173,7 +143,7 @@ int RunCreate(const Args& args) {
 
     std::string current = archivePath;
     try {
-        TempArchive temp(archivePath);
+        TemporaryFile temp(ArchivePartNames(archivePath));
         current = temp.Path();
         int64_t totalBytes = 0;
         for (const auto& f : files) totalBytes += std::max<int64_t>(0, kelp::fs::FileSize(f.hostPath));
@@ -203,8 +173,7 @@ int RunCreate(const Args& args) {
         writer.Finish();
         temp.File().Close();
         current = archivePath;
-        if (!kelp::fs::MoveFileReplace(temp.Path(), archivePath)) throw kelp::Exception(kelp::fs::LastErrorText());
-        temp.Keep();
+        if (!temp.MoveTo(archivePath)) throw kelp::Exception(kelp::fs::LastErrorText());
     } catch (const std::exception& e) {
         // Messages of the file layer already carry their path.
         const std::string what = e.what();

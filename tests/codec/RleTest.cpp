@@ -19,12 +19,14 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// A plain text and its coded form.
+struct Case {
+    const char* what;
+    Bytes plain;
+    Bytes coded;
+};
+
 TEST(Rle, CompressesTheDocumentedExamples) {
-    struct Case {
-        const char* what;
-        Bytes plain;
-        Bytes coded;
-    };
     const std::vector<Case> cases = {
         {"run of three", Repeat(0x61, 3), {0x61, 0x94, 0x03}},
         {"run of two stays", Repeat(0x61, 2), {0x61, 0x61}},
@@ -44,16 +46,11 @@ TEST(Rle, CompressesTheDocumentedExamples) {
 }
 
 TEST(Rle, ExpanderAcceptsWhatTheCompressorNeverWrites) {
-    struct Case {
-        const char* what;
-        Bytes coded;
-        Bytes plain;
-    };
     const std::vector<Case> cases = {
-        {"count 1 adds nothing", {0x41, 0x94, 0x01, 0x42}, {0x41, 0x42}},
-        {"count 2 adds one copy", {0x41, 0x94, 0x02}, {0x41, 0x41}},
+        {"count 1 adds nothing", {0x41, 0x42}, {0x41, 0x94, 0x01, 0x42}},
+        {"count 2 adds one copy", {0x41, 0x41}, {0x41, 0x94, 0x02}},
         {"escape at the very end is a literal", {0x41, 0x94}, {0x41, 0x94}},
-        {"run before any literal repeats byte 0", {0x94, 0x03}, {0x00, 0x00}},
+        {"run before any literal repeats byte 0", {0x00, 0x00}, {0x94, 0x03}},
     };
     for (const auto& c : cases) EXPECT_EQ(test::Decode(kMethodRle, c.coded, 0), c.plain) << c.what;
 }

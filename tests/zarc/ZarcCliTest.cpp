@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "support/ArchiveFixture.h"
-#include "support/RunProgram.h"
+#include "zarc/ZarcProgram.h"
 
 namespace kelp {
 namespace {
@@ -12,8 +12,6 @@ namespace {
 namespace fsys = std::filesystem;
 using test::Bytes;
 using test::FixtureEntry;
-
-test::ProgramResult Zarc(const std::vector<std::string>& args) { return test::RunProgram(ZARC_EXE, args); }
 
 struct ArchiveOnDisk {
     test::TempDir dir;
@@ -32,7 +30,7 @@ std::vector<FixtureEntry> Sample() {
 
 TEST(ZarcCli, HelpAndUsageErrors) {
     for (const char* cmd : {"list", "test", "extract", "create"}) {
-        const auto r = Zarc({cmd, "--help"});
+        const auto r = test::Zarc({cmd, "--help"});
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_NE(r.out.find(std::string("usage: zarc ") + cmd), std::string::npos) << cmd;
     }
@@ -51,7 +49,7 @@ TEST(ZarcCli, HelpAndUsageErrors) {
         {{"extract"}, "expected ARCHIVE"},
     };
     for (const auto& c : cases) {
-        const auto r = Zarc(c.args);
+        const auto r = test::Zarc(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
@@ -59,14 +57,14 @@ TEST(ZarcCli, HelpAndUsageErrors) {
 
 TEST(ZarcCli, ListShowsEveryField) {
     ArchiveOnDisk a(test::BuildArchive(Sample()));
-    const auto r = Zarc({"list", a.path});
+    const auto r = test::Zarc({"list", a.path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("README.TXT"), std::string::npos);
     EXPECT_NE(r.out.find("1999-07-26 07:58:08"), std::string::npos);
     EXPECT_NE(r.out.find("docs\\guide.txt"), std::string::npos);
     EXPECT_NE(r.out.find("RLE"), std::string::npos);
 
-    const auto j = Zarc({"list", "--json", a.path});
+    const auto j = test::Zarc({"list", "--json", a.path});
     EXPECT_EQ(j.status, 0);
     for (const char* field : {"\"MethodId\": \"NON\"", "\"TotalSize\": 3016", "\"ArchiveType\": 1", "\"KeyFlag\": 0",
                               "\"entries\": [", "\"Name\": \"docs\\\\guide.txt\"", "\"UncompressedSize\": 3000",
@@ -79,11 +77,11 @@ TEST(ZarcCli, ArchiveErrorsCarryTheArchiveName) {
     bad[12] = 2;
     ArchiveOnDisk a(bad);
     for (const char* cmd : {"list", "test", "extract"}) {
-        const auto r = Zarc({cmd, a.path});
+        const auto r = test::Zarc({cmd, a.path});
         EXPECT_EQ(r.status, 1) << cmd;
         EXPECT_EQ(r.err, "zarc: " + a.path + ": Archive type must be caMulti\n") << cmd;
     }
-    const auto missing = Zarc({"list", "/nonexistent/x.zarc"});
+    const auto missing = test::Zarc({"list", "/nonexistent/x.zarc"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "zarc: /nonexistent/x.zarc: cannot open: No such file or directory\n");
 }
@@ -94,34 +92,34 @@ TEST(ZarcCli, TestReportsEachEntry) {
     entries[1].checksum = 12345;
     entries.push_back({.name = "locked.bin", .plain = kReadme, .lock = 2, .key = key});
     ArchiveOnDisk a(test::BuildArchive(entries));
-    const auto r = Zarc({"test", a.path});
+    const auto r = test::Zarc({"test", a.path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
               "README.TXT: OK\n"
               "docs\\guide.txt: Bad checksum during expansion -- data may be invalid\n"
               "locked.bin: File locked -- valid key required\n");
-    const auto keyed = Zarc({"test", "--key", "4242", a.path});
+    const auto keyed = test::Zarc({"test", "--key", "4242", a.path});
     EXPECT_NE(keyed.out.find("locked.bin: OK"), std::string::npos);
-    const auto hexKey = Zarc({"test", "--key=0x1092", a.path});
+    const auto hexKey = test::Zarc({"test", "--key=0x1092", a.path});
     EXPECT_NE(hexKey.out.find("locked.bin: OK"), std::string::npos);
 
     ArchiveOnDisk good(test::BuildArchive(Sample()));
-    EXPECT_EQ(Zarc({"test", good.path}).status, 0);
+    EXPECT_EQ(test::Zarc({"test", good.path}).status, 0);
 }
 
 TEST(ZarcCli, ExtractSelectsByNameIgnoringCase) {
     ArchiveOnDisk a(test::BuildArchive(Sample()));
     test::TempDir out;
-    const auto r = Zarc({"extract", a.path, "-C", out.Path().string(), "DOCS\\GUIDE.TXT"});
+    const auto r = test::Zarc({"extract", a.path, "-C", out.Path().string(), "DOCS\\GUIDE.TXT"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(test::ReadFile(out.Path() / "docs" / "guide.txt"), Bytes(3000, 'g'));
     EXPECT_FALSE(fsys::exists(out.Path() / "README.TXT"));
 
-    const auto all = Zarc({"extract", a.path, "-C", out.Path().string()});
+    const auto all = test::Zarc({"extract", a.path, "-C", out.Path().string()});
     EXPECT_EQ(all.status, 0);
     EXPECT_EQ(test::ReadFile(out.Path() / "README.TXT"), kReadme);
 
-    const auto unknown = Zarc({"extract", a.path, "-C", out.Path().string(), "nothere"});
+    const auto unknown = test::Zarc({"extract", a.path, "-C", out.Path().string(), "nothere"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("nothere: no such entry"), std::string::npos);
 }
@@ -135,7 +133,7 @@ TEST(ZarcCli, ExtractRefusesPathsThatLeaveTheDirectory) {
         test::TempDir out;
         const auto work = out.Path() / "work";
         fsys::create_directory(work);
-        const auto r = Zarc({"extract", a.path, "-C", work.string()});
+        const auto r = test::Zarc({"extract", a.path, "-C", work.string()});
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_NE(r.err.find(": refused, "), std::string::npos) << r.err;
         EXPECT_FALSE(fsys::exists(out.Path() / "escape.txt")) << name;
@@ -145,7 +143,7 @@ TEST(ZarcCli, ExtractRefusesPathsThatLeaveTheDirectory) {
     }
     ArchiveOnDisk a(test::BuildArchive({{.name = rooted, .plain = kReadme}}));
     test::TempDir out;
-    const auto r = Zarc({"extract", a.path, "-C", out.Path().string(), "--allow-unsafe-paths"});
+    const auto r = test::Zarc({"extract", a.path, "-C", out.Path().string(), "--allow-unsafe-paths"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(test::ReadFile(outside.Path() / "rooted.txt"), kReadme);
 }
@@ -155,7 +153,7 @@ TEST(ZarcCli, ExtractFailureNamesTheEntry) {
     entries[1].checksum = 1;
     ArchiveOnDisk a(test::BuildArchive(entries));
     test::TempDir out;
-    const auto r = Zarc({"extract", a.path, "-C", out.Path().string()});
+    const auto r = test::Zarc({"extract", a.path, "-C", out.Path().string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zarc: " + a.path + ": docs\\guide.txt: Bad checksum during expansion -- data may be invalid\n");
 }

@@ -11,17 +11,13 @@
 #include "archive/codec/Methods.h"
 #include "support/ArchiveFixture.h"
 #include "support/CodecHarness.h"
-#include "support/RunProgram.h"
+#include "zarc/ZarcProgram.h"
 
 namespace kelp {
 namespace {
 
 namespace fsys = std::filesystem;
 using test::Bytes;
-
-test::ProgramResult Zarc(const std::vector<std::string>& args, const std::string& cwd = "") {
-    return test::RunProgram(ZARC_EXE, args, cwd);
-}
 
 struct Listed {
     std::string name;
@@ -69,7 +65,7 @@ class ZarcCreateMethod : public ::testing::TestWithParam<MethodCase> {};
 
 TEST_P(ZarcCreateMethod, NamesAreRelativeToTheArgumentAndExtractRestoresTheFiles) {
     Tree t;
-    const auto r = Zarc({"create", t.Archive(), "-m", GetParam().option, t.src.string(),
+    const auto r = test::Zarc({"create", t.Archive(), "-m", GetParam().option, t.src.string(),
                          (t.dir.Path() / "lone.txt").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
@@ -93,7 +89,7 @@ TEST_P(ZarcCreateMethod, NamesAreRelativeToTheArgumentAndExtractRestoresTheFiles
 
     const fsys::path out = t.dir.Path() / "x";
     fsys::create_directories(out);
-    const auto x = Zarc({"extract", t.Archive(), "-C", out.string()});
+    const auto x = test::Zarc({"extract", t.Archive(), "-C", out.string()});
     ASSERT_EQ(x.status, 0) << x.err;
     EXPECT_TRUE(test::ReadFile(out / "a.txt") == t.a);
     EXPECT_TRUE(test::ReadFile(out / "sub" / "b.bin") == t.b);
@@ -109,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Options, ZarcCreateMethod,
 
 TEST(ZarcCreate, DefaultMethodIsLzh) {
     Tree t;
-    ASSERT_EQ(Zarc({"create", t.Archive(), (t.src / "a.txt").string()}).status, 0);
+    ASSERT_EQ(test::Zarc({"create", t.Archive(), (t.src / "a.txt").string()}).status, 0);
     const auto entries = Entries(t.Archive());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].header.Method, kMethodLzh);
@@ -117,15 +113,15 @@ TEST(ZarcCreate, DefaultMethodIsLzh) {
 
 TEST(ZarcCreate, KeyLocksScramblesAndTestsOnlyWithTheKey) {
     Tree t;
-    ASSERT_EQ(Zarc({"create", t.Archive(), "--key", "0x1234ABCD", t.src.string()}).status, 0);
+    ASSERT_EQ(test::Zarc({"create", t.Archive(), "--key", "0x1234ABCD", t.src.string()}).status, 0);
     ArchiveHeader header;
     const auto entries = Entries(t.Archive(), &header);
     EXPECT_EQ(header.KeyFlag, 2);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0].header.Lock, 2);
     EXPECT_EQ(entries[0].header.Checksum, test::ByteSumOf(t.a) + 0x1234ABCDu);
-    EXPECT_EQ(Zarc({"test", t.Archive(), "--key", "0x1234ABCD"}).status, 0);
-    EXPECT_NE(Zarc({"test", t.Archive()}).status, 0);
+    EXPECT_EQ(test::Zarc({"test", t.Archive(), "--key", "0x1234ABCD"}).status, 0);
+    EXPECT_NE(test::Zarc({"test", t.Archive()}).status, 0);
 }
 
 TEST(ZarcCreate, ReadOnlyAttributeAndModificationTime) {
@@ -133,7 +129,7 @@ TEST(ZarcCreate, ReadOnlyAttributeAndModificationTime) {
     const fsys::path file = t.src / "a.txt";
     fsys::last_write_time(file, fsys::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     ::chmod(file.c_str(), 0444);
-    ASSERT_EQ(Zarc({"create", t.Archive(), file.string()}).status, 0);
+    ASSERT_EQ(test::Zarc({"create", t.Archive(), file.string()}).status, 0);
     ::chmod(file.c_str(), 0644);
     const auto entries = Entries(t.Archive());
     ASSERT_EQ(entries.size(), 1u);
@@ -144,7 +140,7 @@ TEST(ZarcCreate, ReadOnlyAttributeAndModificationTime) {
 
 TEST(ZarcCreate, RelativeArgumentsFromTheWorkingDirectory) {
     Tree t;
-    const auto r = Zarc({"create", "out.zarc", "src/sub"}, t.dir.Path().string());
+    const auto r = test::Zarc({"create", "out.zarc", "src/sub"}, t.dir.Path().string());
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> names;
     for (const auto& e : Entries(t.Archive())) names.push_back(e.name);
@@ -154,8 +150,8 @@ TEST(ZarcCreate, RelativeArgumentsFromTheWorkingDirectory) {
 TEST(ZarcCreate, TheArchiveInsideAnInputDirectoryIsLeftOut) {
     Tree t;
     const std::string inside = (t.src / "self.zarc").string();
-    ASSERT_EQ(Zarc({"create", inside, t.src.string()}).status, 0);
-    ASSERT_EQ(Zarc({"create", inside, t.src.string()}).status, 0);  // now it exists
+    ASSERT_EQ(test::Zarc({"create", inside, t.src.string()}).status, 0);
+    ASSERT_EQ(test::Zarc({"create", inside, t.src.string()}).status, 0);  // now it exists
     for (const auto& e : Entries(inside)) EXPECT_EQ(e.name.find("self.zarc"), std::string::npos);
     for (const auto& e : fsys::directory_iterator(t.src))
         EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
@@ -182,7 +178,7 @@ TEST_P(ZarcCreateFails, WithAMessageAndWithoutTouchingTheArchive) {
         if (a.rfind("%D", 0) == 0) a = t.dir.Path().string() + a.substr(2);
         args.push_back(a);
     }
-    const auto r = Zarc(args);
+    const auto r = test::Zarc(args);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("zarc: ", 0), 0u) << r.err;

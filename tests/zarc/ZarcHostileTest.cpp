@@ -11,6 +11,7 @@
 #include "archive/codec/Methods.h"
 #include "support/ArchiveFixture.h"
 #include "support/RunProgram.h"
+#include "zarc/ZarcProgram.h"
 
 namespace kelp {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 namespace fsys = std::filesystem;
 using test::Bytes;
 using test::FixtureEntry;
-
-test::ProgramResult Zarc(const std::vector<std::string>& args) { return test::RunProgram(ZARC_EXE, args); }
 
 // zarc run by a shell that first does `setup` (closing a descriptor, a file size limit).
 test::ProgramResult ZarcAfter(const std::string& setup, const std::vector<std::string>& args) {
@@ -58,7 +57,7 @@ struct Scene {
         std::vector<std::string> args = {command, archive.string()};
         if (command == "extract") extra.insert(extra.begin(), {"-C", out.string()});
         args.insert(args.end(), extra.begin(), extra.end());
-        return Zarc(args);
+        return test::Zarc(args);
     }
 };
 
@@ -146,9 +145,9 @@ TEST(ZarcHostile, ColonsRoundTripOnLinux) {
     test::WriteFile(in / "at 12:00" / "12:00.log", test::Text("noon\n"));
     test::WriteFile(in / "C:", test::Text("a file named like a drive\n"));
     const std::string archive = (dir.Path() / "a.zarc").string();
-    ASSERT_EQ(Zarc({"create", archive, in.string()}).status, 0);
+    ASSERT_EQ(test::Zarc({"create", archive, in.string()}).status, 0);
     const fsys::path target = dir.Path() / "new:dir";
-    const auto r = Zarc({"extract", archive, "-C", target.string()});
+    const auto r = test::Zarc({"extract", archive, "-C", target.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(test::ReadFile(target / "at 12:00" / "12:00.log"), test::Text("noon\n"));
     EXPECT_EQ(test::ReadFile(target / "C:"), test::Text("a file named like a drive\n"));
@@ -248,7 +247,7 @@ TEST(ZarcHostile, ExistingFilesSurviveFailures) {
         // An entry named like the archive, extracted beside it.
         Scene s(test::BuildArchive({{.name = "a.zarc", .plain = test::Text("not an archive\n")}}));
         const Bytes before = test::ReadFile(s.archive);
-        const auto r = Zarc({"extract", s.archive.string(), "-C", s.dir.Path().string()});
+        const auto r = test::Zarc({"extract", s.archive.string(), "-C", s.dir.Path().string()});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("is the archive being read"), std::string::npos) << r.err;
         EXPECT_EQ(test::ReadFile(s.archive), before);
@@ -260,7 +259,7 @@ TEST(ZarcHostile, CreateNeverWritesOverAnInputOrTakesInItsOwnOutput) {
     test::TempDir dir;
     const fsys::path notes = dir.Path() / "notes.txt";
     test::WriteFile(notes, test::Text("my notes\n"));
-    const auto same = Zarc({"create", notes.string(), notes.string()});
+    const auto same = test::Zarc({"create", notes.string(), notes.string()});
     EXPECT_EQ(same.status, 1);
     EXPECT_NE(same.err.find("is also the archive to write"), std::string::npos) << same.err;
     EXPECT_EQ(test::ReadFile(notes), test::Text("my notes\n"));
@@ -269,10 +268,10 @@ TEST(ZarcHostile, CreateNeverWritesOverAnInputOrTakesInItsOwnOutput) {
     const auto closed = ZarcAfter("exec >&-", {"create", "-v", archive, notes.string()});
     EXPECT_EQ(closed.status, 1) << "the log could not be written";
     EXPECT_NE(closed.err.find("zarc: standard output: "), std::string::npos) << closed.err;
-    const auto list = Zarc({"list", "--json", archive});
+    const auto list = test::Zarc({"list", "--json", archive});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.out.find("\"TotalSize\": 9,"), std::string::npos) << "nothing but the input in the archive";
-    EXPECT_EQ(Zarc({"test", archive}).status, 0);
+    EXPECT_EQ(test::Zarc({"test", archive}).status, 0);
     EXPECT_TRUE(FilesBelow(dir.Path()) == (std::vector<std::string>{"a.zarc", "notes.txt"})) << "no temporary left";
 
     const auto full = test::RunProgram("/bin/sh", {"-c", "exec \"$0\" list \"$1\" >/dev/full", ZARC_EXE, archive});
@@ -306,7 +305,7 @@ TEST(ZarcHostile, MessagesGiveTheReason) {
               std::string::npos)
         << tooLong.err;
 
-    const auto help = Zarc({"create", "--help"});
+    const auto help = test::Zarc({"create", "--help"});
     EXPECT_NE(help.out.find("would make larger is stored"), std::string::npos) << help.out;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/codec/Lh5Huffman.h"
 #include "archive/codec/Lh5Table.h"
@@ -243,122 +245,61 @@ TEST(Lh5Decoder, DestSizeZeroReadsNothing) {
     EXPECT_EQ(o.checksum, 0u);
 }
 
+// A crafted stream as its bit fields: each a value in so many bits.
+using Fields = std::vector<std::pair<uint32_t, int>>;
+
+Fields Join(std::initializer_list<Fields> parts) {
+    Fields all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A one-symbol block whose code-length code gives symbols 0, 1, 2 the codes 0,
+// 10 and 11 (lengths 1, 2, 2: complete), with no extra zeros after the third;
+// the literal/length count field follows.
+const Fields kThreeCodeLenSymbols = {{1, 16}, {3, 5}, {1, 3}, {2, 3}, {2, 3}, {0, 2}};
+
 struct BadStream {
     const char* name;
-    Bytes (*make)();
+    Fields fields;
 };
 void PrintTo(const BadStream& b, std::ostream* os) { *os << b.name; }
 
-Bytes CodeLenSingleValue510() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(0, 5);
-    w.Put(0, 5);
-    w.Put(0, 9);
-    w.Put(510, 9);
-    return w.Finish();
-}
-Bytes CodeLenSingleValue511() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(0, 5);
-    w.Put(0, 5);
-    w.Put(0, 9);
-    w.Put(511, 9);
-    return w.Finish();
-}
-Bytes LengthCodeSingleValue19() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(0, 5);
-    w.Put(19, 5);
-    return w.Finish();
-}
-Bytes PositionSingleValue14() {
-    BitWriter w;
-    SingleSymbolBlock(w, 1, 'a', 14);
-    return w.Finish();
-}
-Bytes PositionSingleValue15() {
-    BitWriter w;
-    SingleSymbolBlock(w, 1, 'a', 15);
-    return w.Finish();
-}
-// Code-length code with lengths 1,1 for symbols 0..1? Symbols 0, 1, 2 get lengths
-// 1, 2, 2 (complete); then runs of zeros (symbol 2: 20 + 9 bits) go past 510.
-Bytes ZeroRunPast510() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(3, 5);   // three code-length lengths
-    w.Put(1, 3);   // symbol 0: length 1 -> code 0
-    w.Put(2, 3);   // symbol 1: length 2 -> code 10
-    w.Put(2, 3);   // symbol 2: length 2 -> code 11
-    w.Put(0, 2);   // no extra zeros after the third
-    w.Put(510, 9); // 510 literal/length lengths are sent
-    w.Put(3, 2);   // symbol 2: a run of 20 + n zeros
-    w.Put(500, 9); // 520 zeros
-    return w.Finish();
-}
-// A length field of 111 followed by ten ones describes a length of 17.
-Bytes LengthAbove16() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(2, 5);
-    w.Put(0x7, 3);
-    w.Put(0x3FF, 10);
-    w.Put(0, 1);
-    w.Put(0, 16);
-    return w.Finish();
-}
-// Literal/length count field above 510.
-Bytes CodeLenCount511() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(3, 5);
-    w.Put(1, 3);
-    w.Put(2, 3);
-    w.Put(2, 3);
-    w.Put(0, 2);
-    w.Put(511, 9);
-    for (int i = 0; i < 600; ++i) w.Put(0, 1);
-    return w.Finish();
-}
-// Lengths that are not a complete code: two literal lengths of 2.
-Bytes IncompleteLiteralCode() {
-    BitWriter w;
-    w.Put(1, 16);
-    w.Put(3, 5);
-    w.Put(1, 3);  // symbol 0 (one zero length): code 0
-    w.Put(2, 3);  // symbol 1: code 10
-    w.Put(2, 3);  // symbol 2: code 11
-    w.Put(0, 2);
-    w.Put(2, 9);    // two lengths follow
-    w.Put(0, 1);    // symbol 0: zero
-    w.Put(0, 1);    // symbol 0: zero  -> both zero: no code at all
-    return w.Finish();
-}
+const std::vector<BadStream> kBadStreams = {
+    // A single literal/length value beyond the 510 symbols there are.
+    {"CodeLenSingleValue510", {{1, 16}, {0, 5}, {0, 5}, {0, 9}, {510, 9}}},
+    {"CodeLenSingleValue511", {{1, 16}, {0, 5}, {0, 5}, {0, 9}, {511, 9}}},
+    // A single code-length value beyond the 19 symbols there are.
+    {"LengthCodeSingleValue19", {{1, 16}, {0, 5}, {19, 5}}},
+    // A single position value beyond the 14 symbols there are.
+    {"PositionSingleValue14", {{1, 16}, {0, 5}, {0, 5}, {0, 9}, {'a', 9}, {0, 4}, {14, 4}}},
+    {"PositionSingleValue15", {{1, 16}, {0, 5}, {0, 5}, {0, 9}, {'a', 9}, {0, 4}, {15, 4}}},
+    // 510 literal/length lengths are sent, then symbol 2 (a run of 20 + n zeros)
+    // with n = 500 goes past them.
+    {"ZeroRunPast510", Join({kThreeCodeLenSymbols, {{510, 9}, {3, 2}, {500, 9}}})},
+    // A length field of 111 followed by ten ones describes a length of 17.
+    {"LengthAbove16", {{1, 16}, {2, 5}, {0x7, 3}, {0x3FF, 10}, {0, 1}, {0, 16}}},
+    // Literal/length count field above 510.
+    {"CodeLenCount511", Join({kThreeCodeLenSymbols, {{511, 9}}, Fields(600, {0, 1})})},
+    // Lengths that are not a complete code: two literal lengths, both zero
+    // (symbol 0), give no code at all.
+    {"IncompleteLiteralCode", Join({kThreeCodeLenSymbols, {{2, 9}, {0, 1}, {0, 1}}})},
+};
 
 class Lh5DecoderRejects : public ::testing::TestWithParam<BadStream> {};
 
 TEST_P(Lh5DecoderRejects, MalformedStreamWithTheBadTableError) {
     try {
-        test::Decode(kMethodLh5, GetParam().make(), 100);
+        BitWriter w;
+        for (const auto& [value, bits] : GetParam().fields) w.Put(value, bits);
+        test::Decode(kMethodLh5, w.Finish(), 100);
         FAIL() << "no error";
     } catch (const ELZHBadDecodeTable& e) {
         EXPECT_STREQ(e.what(), "Bad decode table in archive!");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Lh5DecoderRejects,
-                         ::testing::Values(BadStream{"CodeLenSingleValue510", CodeLenSingleValue510},
-                                           BadStream{"CodeLenSingleValue511", CodeLenSingleValue511},
-                                           BadStream{"LengthCodeSingleValue19", LengthCodeSingleValue19},
-                                           BadStream{"PositionSingleValue14", PositionSingleValue14},
-                                           BadStream{"PositionSingleValue15", PositionSingleValue15},
-                                           BadStream{"ZeroRunPast510", ZeroRunPast510},
-                                           BadStream{"LengthAbove16", LengthAbove16},
-                                           BadStream{"CodeLenCount511", CodeLenCount511},
-                                           BadStream{"IncompleteLiteralCode", IncompleteLiteralCode}),
+INSTANTIATE_TEST_SUITE_P(Cases, Lh5DecoderRejects, ::testing::ValuesIn(kBadStreams),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Arbitrary bytes either decode to DestSize bytes or end in the bad-table error;

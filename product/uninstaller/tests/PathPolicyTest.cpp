@@ -7,15 +7,30 @@
 namespace kelp {
 namespace {
 
-TEST(PathName, ResolvesDotsDoubledSeparatorsAndSlashes) {
-    EXPECT_EQ(NormalisePath("C:\\Program Files\\KelpFTP\\\\KelpFTP.exe"), "C:\\Program Files\\KelpFTP\\KelpFTP.exe");
-    EXPECT_EQ(NormalisePath("c:/a/./b/../c"), "C:\\a\\c");
-    EXPECT_EQ(NormalisePath("C:\\a\\b\\"), "C:\\a\\b");
-    EXPECT_EQ(NormalisePath("C:\\"), "C:\\");
-    EXPECT_EQ(NormalisePath("C:\\a\\.."), "C:\\");
-    EXPECT_EQ(NormalisePath("C:\\..\\..\\windows"), "C:\\windows");  // ".." stops at the root
-    EXPECT_EQ(NormalisePath("\\\\srv\\share\\a\\..\\b"), "\\\\srv\\share\\b");
-    EXPECT_EQ(NormalisePath("\\\\srv\\share\\..\\..\\x"), "\\\\srv\\share\\x");
+TEST(PathName, ResolvesAndSplitsPaths) {
+    struct Case {
+        std::string (*function)(const std::string&);
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Dots, doubled separators and slashes resolve.
+        {NormalisePath, "C:\\Program Files\\KelpFTP\\\\KelpFTP.exe", "C:\\Program Files\\KelpFTP\\KelpFTP.exe"},
+        {NormalisePath, "c:/a/./b/../c", "C:\\a\\c"},
+        {NormalisePath, "C:\\a\\b\\", "C:\\a\\b"},
+        {NormalisePath, "C:\\", "C:\\"},
+        {NormalisePath, "C:\\a\\..", "C:\\"},
+        {NormalisePath, "C:\\..\\..\\windows", "C:\\windows"},  // ".." stops at the root
+        {NormalisePath, "\\\\srv\\share\\a\\..\\b", "\\\\srv\\share\\b"},
+        {NormalisePath, "\\\\srv\\share\\..\\..\\x", "\\\\srv\\share\\x"},
+        // The parts of a path.
+        {FileNamePart, "C:\\K\\KelpFTP.exe", "KelpFTP.exe"},
+        {ParentPath, "C:\\K\\sub\\a.exe", "C:\\K\\sub"},
+        {ParentPath, "C:\\a.exe", "C:\\"},
+        {ParentPath, "C:\\", "C:\\"},
+        {ParentPath, "\\\\srv\\share\\a", "\\\\srv\\share"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.function(c.path), c.expected) << c.path;
 }
 
 TEST(PathName, RefusesWhatIsNoPlainFullPath) {
@@ -32,14 +47,6 @@ TEST(PathName, ComparesWithoutRegardToCase) {
     // A sibling sharing the prefix is not inside.
     EXPECT_FALSE(IsInside("C:\\Program Files\\KelpFTP2\\a.exe", "C:\\Program Files\\KelpFTP"));
     EXPECT_TRUE(IsInside("C:\\a.exe", "C:\\"));
-}
-
-TEST(PathName, PartsOfAPath) {
-    EXPECT_EQ(FileNamePart("C:\\K\\KelpFTP.exe"), "KelpFTP.exe");
-    EXPECT_EQ(ParentPath("C:\\K\\sub\\a.exe"), "C:\\K\\sub");
-    EXPECT_EQ(ParentPath("C:\\a.exe"), "C:\\");
-    EXPECT_EQ(ParentPath("C:\\"), "C:\\");
-    EXPECT_EQ(ParentPath("\\\\srv\\share\\a"), "\\\\srv\\share");
 }
 
 class PathPolicyTest : public ::testing::Test {

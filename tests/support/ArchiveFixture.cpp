@@ -65,8 +65,14 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    namespace fsys = std::filesystem;
+    std::error_code ec, ignored;
+    // Read-only files a test left behind would stop the removal on Windows; links
+    // are not followed, so nothing outside the directory changes.
+    for (fsys::recursive_directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec))
+        fsys::permissions(it->path(), fsys::perms::owner_write, fsys::perm_options::add | fsys::perm_options::nofollow,
+                          ignored);
+    fsys::remove_all(path_, ec);
 }
 
 std::string TempDir::Target() const {

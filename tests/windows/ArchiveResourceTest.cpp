@@ -40,7 +40,7 @@ TEST(ArchiveResource, OwnModuleMatchesNamesWithoutCase) {
 TEST(ArchiveResource, ListsAndExpandsFromTheResource) {
     test::TempDir dir;
     TArchiver archiver;
-    archiver.SetTargetPath(dir.Path());
+    archiver.SetTargetPath(dir.Target());
     TStringList names;
     archiver.ListArchiveEntries(*TArchiver::OpenArchiveResource("data", ""), names);
     ASSERT_EQ(names.Count(), 1u);
@@ -48,9 +48,9 @@ TEST(ArchiveResource, ListsAndExpandsFromTheResource) {
     // As the installer does: a second stream for the expansion.
     archiver.ExpandArchiveEntries(*TArchiver::OpenArchiveResource("data", ""), &names);
     ASSERT_EQ(names.Count(), 1u);
-    EXPECT_EQ(names[0], dir / "HELLO.TXT");
-    EXPECT_EQ(test::ReadWholeFile(dir / "HELLO.TXT"), test::ToBytes("hello"));
-    EXPECT_EQ(fs::GetFileDosTime(dir / "HELLO.TXT"), 0x5A8C6000u);
+    EXPECT_EQ(names[0], dir.Target() + "HELLO.TXT");
+    EXPECT_EQ(test::ReadWholeFile(dir.Target() + "HELLO.TXT"), test::Text("hello"));
+    EXPECT_EQ(fs::GetFileDosTime(dir.Target() + "HELLO.TXT"), 0x5A8C6000u);
 }
 
 TEST(ArchiveResource, MissingResourceRaisesResNotFound) {

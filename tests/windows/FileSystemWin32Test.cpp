@@ -15,7 +15,7 @@ using test::TempDir;
 
 TEST(Win32FileSystem, CreatedFileIsNotShared) {
     TempDir dir;
-    const std::string path = dir / "locked.bin";
+    const std::string path = dir.Target() + "locked.bin";
     auto file = fs::CreateNewFile(path);
     // Each kind of second access must be refused while the writer holds the file.
     const DWORD accesses[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
@@ -33,8 +33,8 @@ TEST(Win32FileSystem, CreatedFileIsNotShared) {
 
 TEST(Win32FileSystem, CreateTruncatesAndReadsBack) {
     TempDir dir;
-    const std::string path = dir / "data.bin";
-    test::WriteWholeFile(path, test::ToBytes("previous contents, longer"));
+    const std::string path = dir.Target() + "data.bin";
+    test::WriteWholeFile(path, test::Text("previous contents, longer"));
     auto file = fs::CreateNewFile(path);
     EXPECT_EQ(file->Size(), 0);
     const std::string text = "0123456789";
@@ -45,20 +45,20 @@ TEST(Win32FileSystem, CreateTruncatesAndReadsBack) {
     EXPECT_STREQ(tail, "6789");
     EXPECT_EQ(file->Seek(-100, SeekOrigin::Current), 10) << "a seek before the start leaves the position";
     file->Close();
-    EXPECT_EQ(test::ReadWholeFile(path), test::ToBytes(text));
+    EXPECT_EQ(test::ReadWholeFile(path), test::Text(text));
     EXPECT_EQ(fs::FileSize(path), 10);
 }
 
 TEST(Win32FileSystem, OpenFailuresRaiseWithThePath) {
     TempDir dir;
-    const std::string missingDir = dir / "no\\such\\file.txt";
+    const std::string missingDir = dir.Target() + "no\\such\\file.txt";
     try {
         fs::CreateNewFile(missingDir);
         FAIL() << "created a file in a missing directory";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.Message(), "Cannot create file " + missingDir);
     }
-    const std::string missing = dir / "missing.txt";
+    const std::string missing = dir.Target() + "missing.txt";
     try {
         fs::OpenFileRead(missing);
         FAIL() << "opened a missing file";
@@ -70,8 +70,8 @@ TEST(Win32FileSystem, OpenFailuresRaiseWithThePath) {
 
 TEST(Win32FileSystem, ReadOnlyStreamCannotWrite) {
     TempDir dir;
-    const std::string path = dir / "ro.txt";
-    test::WriteWholeFile(path, test::ToBytes("abc"));
+    const std::string path = dir.Target() + "ro.txt";
+    test::WriteWholeFile(path, test::Text("abc"));
     auto file = fs::OpenFileRead(path);
     EXPECT_EQ(file->Write("xyz", 3), 0);
     EXPECT_EQ(file->Size(), 3);
@@ -119,7 +119,7 @@ TEST(Win32FileSystem, DosTimeRoundTripsAsLocalTime) {
     TempDir dir;
     for (const Case& c : cases) {
         const uint32_t dos = DosTime(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        const std::string path = dir / ("t" + std::to_string(dos) + ".txt");
+        const std::string path = dir.Target() + ("t" + std::to_string(dos) + ".txt");
         auto file = fs::CreateNewFile(path);
         file->Write("x", 1);
         ASSERT_TRUE(file->SetDosTime(dos)) << c.year;
@@ -133,7 +133,7 @@ TEST(Win32FileSystem, DosTimeRoundTripsAsLocalTime) {
         EXPECT_EQ(local.wMinute, c.minute);
         EXPECT_EQ(local.wSecond, c.second);
     }
-    EXPECT_EQ(fs::GetFileDosTime(dir / "missing"), 0u);
+    EXPECT_EQ(fs::GetFileDosTime(dir.Target() + "missing"), 0u);
 }
 
 TEST(Win32FileSystem, AttributesAreSetAndRead) {
@@ -147,16 +147,16 @@ TEST(Win32FileSystem, AttributesAreSetAndRead) {
         FILE_ATTRIBUTE_NORMAL,
     };
     TempDir dir;
-    const std::string path = dir / "attr.txt";
-    test::WriteWholeFile(path, test::ToBytes("a"));
+    const std::string path = dir.Target() + "attr.txt";
+    test::WriteWholeFile(path, test::Text("a"));
     for (uint32_t attributes : cases) {
         ASSERT_TRUE(fs::SetAttributes(path, attributes)) << attributes;
         EXPECT_EQ(fs::GetAttributes(path) & mask, attributes & mask) << attributes;
         EXPECT_EQ(fs::GetAttributes(path) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     }
-    EXPECT_EQ(fs::GetAttributes(dir / "missing.txt"), fs::kInvalidAttributes);
-    EXPECT_FALSE(fs::SetAttributes(dir / "missing.txt", FILE_ATTRIBUTE_ARCHIVE));
-    EXPECT_NE(fs::GetAttributes(dir.Path()) & fs::kAttrDirectory, 0u);
+    EXPECT_EQ(fs::GetAttributes(dir.Target() + "missing.txt"), fs::kInvalidAttributes);
+    EXPECT_FALSE(fs::SetAttributes(dir.Target() + "missing.txt", FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_NE(fs::GetAttributes(dir.Target()) & fs::kAttrDirectory, 0u);
 }
 
 TEST(Win32FileSystem, MoveReplacesTheTarget) {
@@ -167,15 +167,15 @@ TEST(Win32FileSystem, MoveReplacesTheTarget) {
     const Case cases[] = {{"new target", false}, {"existing target", true}};
     for (const Case& c : cases) {
         TempDir dir;
-        const std::string from = dir / "from.txt", to = dir / "to.txt";
-        test::WriteWholeFile(from, test::ToBytes("moved"));
-        if (c.targetExists) test::WriteWholeFile(to, test::ToBytes("old target, longer"));
+        const std::string from = dir.Target() + "from.txt", to = dir.Target() + "to.txt";
+        test::WriteWholeFile(from, test::Text("moved"));
+        if (c.targetExists) test::WriteWholeFile(to, test::Text("old target, longer"));
         EXPECT_TRUE(fs::MoveFileReplace(from, to)) << c.label;
         EXPECT_FALSE(test::FileExists(from)) << c.label;
-        EXPECT_EQ(test::ReadWholeFile(to), test::ToBytes("moved")) << c.label;
+        EXPECT_EQ(test::ReadWholeFile(to), test::Text("moved")) << c.label;
     }
     TempDir dir;
-    EXPECT_FALSE(fs::MoveFileReplace(dir / "absent.txt", dir / "to.txt"));
+    EXPECT_FALSE(fs::MoveFileReplace(dir.Target() + "absent.txt", dir.Target() + "to.txt"));
 }
 
 // The product must come out of single-precision arithmetic, as the component computes it.
@@ -206,15 +206,15 @@ TEST(Win32FileSystem, FreeSpaceOfDrives) {
 
 TEST(Win32FileSystem, DirectoriesAndSizes) {
     TempDir dir;
-    const std::string sub = dir / "sub";
+    const std::string sub = dir.Target() + "sub";
     EXPECT_TRUE(fs::MakeDirectory(sub));
     EXPECT_TRUE(test::DirectoryExists(sub));
     EXPECT_FALSE(fs::MakeDirectory(sub)) << "already there";
-    EXPECT_FALSE(fs::MakeDirectory(dir / "a\\b")) << "missing parent";
+    EXPECT_FALSE(fs::MakeDirectory(dir.Target() + "a\\b")) << "missing parent";
     EXPECT_EQ(fs::FileSize(sub), -1) << "a directory has no file size";
-    EXPECT_EQ(fs::FileSize(dir / "none"), -1);
+    EXPECT_EQ(fs::FileSize(dir.Target() + "none"), -1);
     const std::string file = sub + "\\f.txt";
-    test::WriteWholeFile(file, test::ToBytes("12345"));
+    test::WriteWholeFile(file, test::Text("12345"));
     EXPECT_EQ(fs::FileSize(file), 5);
     EXPECT_TRUE(fs::RemoveFile(file));
     EXPECT_FALSE(test::FileExists(file));

@@ -195,8 +195,8 @@ TEST_F(ShellLinkTest, MissingShellFoldersKey) {
 }
 
 TEST_F(ShellLinkTest, InstallerShortcutReadsBack) {
-    const std::string target = scratch_ / "KelpFTP.exe";
-    test::WriteWholeFile(target, test::ToBytes("MZ"));
+    const std::string target = scratch_.Target() + "KelpFTP.exe";
+    test::WriteWholeFile(target, test::Text("MZ"));
     const char* folders[] = {"Programs", "SendTo", "Desktop"};
     for (const char* folder : folders) {
         TLink link;
@@ -211,7 +211,7 @@ TEST_F(ShellLinkTest, InstallerShortcutReadsBack) {
         ASSERT_TRUE(test::FileExists(file)) << file;
         const LinkContents c = ReadLink(file);
         EXPECT_TRUE(SameText(c.Path, target)) << c.Path;
-        EXPECT_EQ(c.WorkingDirectory, scratch_.Path()) << "with its final backslash";
+        EXPECT_EQ(c.WorkingDirectory, scratch_.Target()) << "with its final backslash";
         EXPECT_EQ(c.Description, "KelpTest Shortcut");
         EXPECT_EQ(c.Arguments, "") << "arguments need ldoUseArgs";
         EXPECT_EQ(c.IconFile, "");
@@ -224,13 +224,13 @@ TEST_F(ShellLinkTest, InstallerShortcutReadsBack) {
 
 TEST_F(ShellLinkTest, EachOptionWritesItsAttribute) {
     TLinkData data;
-    data.PathName = scratch_ / "target.exe";
-    test::WriteWholeFile(data.PathName, test::ToBytes("MZ"));
+    data.PathName = scratch_.Target() + "target.exe";
+    test::WriteWholeFile(data.PathName, test::Text("MZ"));
     data.Description = "a description";
     data.Arguments = "/arg value";
     data.IconFile = "C:\\windows\\system32\\shell32.dll";
     data.IconIndex = 3;
-    data.WorkingDirectory = scratch_.Path();
+    data.WorkingDirectory = scratch_.Target();
     data.ShowCommand = SW_SHOWMAXIMIZED;
     data.HotKey = MAKEWORD('K', HOTKEYF_CONTROL | HOTKEYF_ALT);
     const TLinkDataOptions cases[] = {
@@ -244,7 +244,7 @@ TEST_F(ShellLinkTest, EachOptionWritesItsAttribute) {
         {ldoUseDesc, ldoUseArgs, ldoUseIcon, ldoUseWorkDir, ldoUseHotKey, ldoUseShowCmd},
     };
     for (const TLinkDataOptions& options : cases) {
-        const std::string file = scratch_ / ("link" + std::to_string(options.Bits()) + ".lnk");
+        const std::string file = scratch_.Target() + ("link" + std::to_string(options.Bits()) + ".lnk");
         data.Options = options;
         ASSERT_EQ(WriteShellLink(file, data), S_OK) << int(options.Bits());
         const LinkContents c = ReadLink(file);

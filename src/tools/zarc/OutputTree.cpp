@@ -5,13 +5,6 @@
 #include "base/Exception.h"
 #include "tools/zarc/ShowName.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
-
 namespace zarc {
 
 namespace {
@@ -38,7 +31,7 @@ namespace {
 std::string TemporaryName() {
     static std::mt19937 pick(std::random_device{}());
     static unsigned serial = 0;
-    return ".zarc-" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(++serial) + "-" +
+    return ".zarc-" + ProcessIdText() + "-" + std::to_string(++serial) + "-" +
            std::to_string(pick() % 1000000u) + ".tmp";
 }
 

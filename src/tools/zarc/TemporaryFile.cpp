@@ -2,9 +2,18 @@
 
 #include "base/Exception.h"
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 namespace zarc {
 
 namespace kfs = kelp::fs;
+
+std::string ProcessIdText() { return std::to_string(static_cast<long>(getpid())); }
 
 TemporaryFile::TemporaryFile(const std::function<std::string()>& candidate) {
     for (int attempt = 0;; ++attempt) {

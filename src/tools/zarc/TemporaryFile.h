@@ -11,6 +11,9 @@
 
 namespace zarc {
 
+// This process's id, for temporary names no other run picks at the same time.
+std::string ProcessIdText();
+
 class TemporaryFile {
 public:
     // `candidate` gives a new name on each call; a name someone else holds is

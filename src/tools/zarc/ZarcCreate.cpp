@@ -9,13 +9,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
-
 #include "archive/ArchiveWriter.h"
 #include "archive/FileSystem.h"
 #include "archive/codec/Methods.h"
@@ -86,7 +79,7 @@ void RejectDuplicateNames(const std::vector<InputFile>& files) {
 // The archive being written goes under a fresh name beside the final one.
 std::function<std::string()> ArchivePartNames(const std::string& finalPath) {
     return [finalPath, pick = std::mt19937(std::random_device{}())]() mutable {
-        return finalPath + ".part" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(pick() % 1000000u);
+        return finalPath + ".part" + ProcessIdText() + "-" + std::to_string(pick() % 1000000u);
     };
 }
 

@@ -11,6 +11,7 @@
 #include "Driver.h"
 #include "app/SetupCtl.h"
 #include "shell/BrowseFrm.h"
+#include "sys/Handle.h"
 #include "win/Application.h"
 #include "win/DirLabel.h"
 #include "win/DirectoryListBox.h"
@@ -58,8 +59,7 @@ void Directories() {
     Check(DirectoryExists(deep), "force-create makes every missing parent");
     Check(!DirectoryExists(deep + "\\missing"), "a missing directory does not exist");
     std::string file = root + "\\file.txt";
-    HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ::CloseHandle(h);
+    kelp::sys::UniqueHandle(::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));  // closed at once
     Check(!DirectoryExists(file), "a file is not a directory");
     CheckEq(Raised([&] { ForceDirectories(file + "\\sub"); }), "(nothing raised)",
              "a directory that cannot be made is not reported");

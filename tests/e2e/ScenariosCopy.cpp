@@ -103,18 +103,15 @@ class HeldThread {
 public:
     explicit HeldThread(HWND w) {
         DWORD id = ::GetWindowThreadProcessId(w, nullptr);
-        thread_ = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, id);
-        Check(thread_ != nullptr && ::SuspendThread(thread_) != static_cast<DWORD>(-1), "installer thread held");
+        thread_.Reset(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, id));
+        Check(thread_ && ::SuspendThread(thread_.Get()) != static_cast<DWORD>(-1), "installer thread held");
     }
-    ~HeldThread() {
-        ::ResumeThread(thread_);
-        ::CloseHandle(thread_);
-    }
+    ~HeldThread() { ::ResumeThread(thread_.Get()); }
     HeldThread(const HeldThread&) = delete;
     HeldThread& operator=(const HeldThread&) = delete;
 
 private:
-    HANDLE thread_ = nullptr;
+    sys::UniqueHandle thread_;
 };
 
 HWND ErrorBox() { return TopWindow("#32770", "Setup"); }
@@ -153,7 +150,7 @@ void NotCreated(const std::string&) {
     // Force-create says nothing of what it could not make.
     q = WaitQuestion("Confirm");
     CheckEq(q.Text, "Do you want to backup replaced files ?  ", "backup question follows without an error");
-    Check(!DirExists(dest), "the destination could not be made");
+    Check(!DirectoryExists(dest), "the destination could not be made");
     Answer(q, "&Yes");
 
     HWND box = WaitTopWindow("#32770", "Setup");
@@ -177,7 +174,7 @@ void NotCreated(const std::string&) {
     CheckInFront(copy.Form, "the progress dialog after the error box");
     CheckEq(TextOf(copy.Status), "Copying Files", "status kept after the error");
     Check(!Visible(w.Setup), "the wizard still hidden after the error");
-    Check(!FileExists(dest + "\\install.log") && !DirExists(dest), "no install.log, no destination");
+    Check(!FileExists(dest + "\\install.log") && !DirectoryExists(dest), "no install.log, no destination");
     Check(FileExists(parent), "the file in the way is still a file");
     Check(!RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey),
           "no uninstall entry");
@@ -209,12 +206,9 @@ void Locked(const std::string&) {
     const std::string exe = Destination(dest, "KelpFTP.exe");
     WriteWholeFile(exe, kLockedContent);
     // Held as a running program holds its file: nobody else may open it.
-    HANDLE held = ::CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Check(held != INVALID_HANDLE_VALUE, "KelpFTP.exe held open without sharing");
-    struct Closer {
-        HANDLE h;
-        ~Closer() { ::CloseHandle(h); }
-    } closer{held};
+    const sys::UniqueHandle held(
+        ::CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Check(held.Valid(), "KelpFTP.exe held open without sharing");
     Check(!ReadWholeFile(exe).has_value(), "the held file cannot be opened by others");
 
     Click(w.NextButton());
@@ -233,8 +227,8 @@ void Locked(const std::string&) {
 
     char buf[256] = "";
     DWORD got = 0;
-    ::SetFilePointer(held, 0, nullptr, FILE_BEGIN);
-    Check(::ReadFile(held, buf, sizeof buf, &got, nullptr) != FALSE, "the held file reads through its handle");
+    ::SetFilePointer(held.Get(), 0, nullptr, FILE_BEGIN);
+    Check(::ReadFile(held.Get(), buf, sizeof buf, &got, nullptr) != FALSE, "the held file reads through its handle");
     CheckEq(std::string(buf, got), kLockedContent, "the held KelpFTP.exe is unchanged");
     for (const char* name : {"KelpFTP.hlp", "README.TXT", "SITES.INI", "whatsnew.txt"}) {
         auto bytes = ReadWholeFile(Destination(dest, name));
@@ -246,7 +240,7 @@ void Locked(const std::string&) {
                       "DisplayName")
                 .value_or(""),
             "KelpFTP", "uninstall entry written");
-    Check(!DirExists(Destination(dest, "Backup")), "backup No: no Backup directory");
+    Check(!DirectoryExists(Destination(dest, "Backup")), "backup No: no Backup directory");
 
     Click(w.NextButton());
     WaitGone(w.Main, "background window after Finish");
@@ -333,7 +327,7 @@ void CancelCopy(const std::string&) {
     CheckEq(RegString(HKEY_LOCAL_MACHINE, kAppPathsKey, "")
                 .value_or(""),
             dest + "\\KelpFTP.exe", "application path");
-    Check(DirExists(Destination(dest, "Backup")), "Backup directory");
+    Check(DirectoryExists(Destination(dest, "Backup")), "Backup directory");
 }
 
 // ---- finishboth: the finish page starts the program and the README viewer.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Driver.h"
+#include "ScreenGrab.h"
 #include "app/SetupCtl.h"
 #include "shell/BrowseFrm.h"
 #include "sys/Handle.h"
@@ -142,9 +143,7 @@ void Controls() {
     const std::string longPath = "C:\\Program Files\\Some Vendor\\Some Product\\KelpFTP";
     label.SetDirName(longPath);
     CheckEq(label.DirName(), longPath, "DirName gives back the full path");
-    HDC dc = ::GetDC(nullptr);
-    std::string shown = TDirLabel::Shorten(dc, longPath, 80);
-    ::ReleaseDC(nullptr, dc);
+    std::string shown = TDirLabel::Shorten(e2e::ScreenDc().Get(), longPath, 80);
     Check(shown.find("...") != std::string::npos && shown.size() < longPath.size(), "shown shortened with ...");
 }
 

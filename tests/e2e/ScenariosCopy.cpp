@@ -9,6 +9,7 @@
 #include "Checks.h"
 #include "Driver.h"
 #include "Scenario.h"
+#include "ScreenGrab.h"
 #include "Wizard.h"
 
 namespace e2e {
@@ -46,40 +47,19 @@ CopyDialog WaitCopyDialog() {
 // Nothing while that row is not a clean bar on white (another window was just
 // over it and the dialog has not repainted yet).
 std::optional<int> ReadGauge(HWND form) {
-    const int dpi = [] {
-        HDC s = ::GetDC(nullptr);
-        int d = ::GetDeviceCaps(s, LOGPIXELSX);
-        ::ReleaseDC(nullptr, s);
-        return d;
-    }();
+    const int dpi = ::GetDeviceCaps(ScreenDc().Get(), LOGPIXELSX);
     auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
     POINT at{px(9), px(46)};
     ::ClientToScreen(form, &at);
     const int frame = 2;  // a sunken edge is two pixels wide
     const int left = at.x + frame, top = at.y + frame, width = px(231) - 2 * frame;
 
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -1;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, width, 1, screen, left, top, SRCCOPY);
-    ::GdiFlush();
-    const auto* row = static_cast<const DWORD*>(bits);
+    const ScreenGrab grab(left, top, width, -1, 32);
+    const auto* row = static_cast<const DWORD*>(grab.Bits());
     int bar = 0;
     while (bar < width && (row[bar] & 0xFFFFFF) == 0) ++bar;
     bool restWhite = true;
     for (int x = bar; x < width; ++x) restWhite = restWhite && (row[x] & 0xFFFFFF) == 0xFFFFFF;
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
     if (!restWhite) return std::nullopt;
     return (bar * 100 + width / 2) / width;
 }

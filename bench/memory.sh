@@ -4,11 +4,7 @@
 #
 # usage: bench/memory.sh [ZARC]   (default: build/native/zarc)
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-zarc=${1:-$here/../build/native/zarc}
-[ -x "$zarc" ] || { echo "no zarc at $zarc" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/zarc-work.sh"
 limit_kb=16384
 
 python3 "$here/make_corpus.py" "$work/corpus" >/dev/null

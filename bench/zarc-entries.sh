@@ -5,11 +5,7 @@
 #
 # usage: bench/zarc-entries.sh [ZARC]   (default: build/native/zarc)
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-zarc=${1:-$here/../build/native/zarc}
-[ -x "$zarc" ] || { echo "no zarc at $zarc" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/zarc-work.sh"
 
 printf '%8s %9s %9s %9s\n' entries list-s test-s extract-s
 for n in 50000 100000 200000; do

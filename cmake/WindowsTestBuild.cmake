@@ -48,3 +48,27 @@ function(kelp_test_program var target)
   file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${dir})
   set(${var} ${KELP_TWIN_DIR}/${rel}/${name}${CMAKE_EXECUTABLE_SUFFIX} PARENT_SCOPE)
 endfunction()
+
+# Tests that share one warm Wine prefix: kelp_wine_group(GROUP) adds GROUP.wine_prefix,
+# which makes the prefix from the template before the group's first test, and
+# GROUP.wine_stop, which ends its server and removes it after the last one;
+# kelp_wine_test(GROUP NAME [TIMEOUT S] [ENVIRONMENT VAR=VALUE...] COMMAND ...) adds
+# GROUP.NAME in it.
+set(KELP_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
+function(kelp_wine_group group)
+  set(env KELP_WINE_PREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-prefix)
+  add_test(NAME ${group}.wine_prefix COMMAND bash ${KELP_WINE_RUN} --fresh-prefix)
+  add_test(NAME ${group}.wine_stop COMMAND bash ${KELP_WINE_RUN} --stop)
+  set_tests_properties(${group}.wine_prefix PROPERTIES FIXTURES_SETUP ${group}_wine ENVIRONMENT ${env})
+  set_tests_properties(${group}.wine_stop PROPERTIES FIXTURES_CLEANUP ${group}_wine ENVIRONMENT ${env})
+endfunction()
+function(kelp_wine_test group name)
+  cmake_parse_arguments(arg "" "TIMEOUT" "ENVIRONMENT;COMMAND" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  set(env KELP_WINE_PREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-prefix ${arg_ENVIRONMENT})
+  add_test(NAME ${group}.${name} COMMAND ${arg_COMMAND})
+  set_tests_properties(${group}.${name} PROPERTIES FIXTURES_REQUIRED ${group}_wine TIMEOUT ${arg_TIMEOUT}
+                       ENVIRONMENT "${env}")
+endfunction()

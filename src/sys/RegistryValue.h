@@ -22,6 +22,7 @@ enum class RegValueStatus {
 struct RegString {
     RegValueStatus Status;
     std::string Text;  // set when Found
+    DWORD Type;        // REG_SZ or REG_EXPAND_SZ when Found, for readers that insist on one
 };
 
 // A REG_SZ or REG_EXPAND_SZ value ("" names the default value), unexpanded, up to

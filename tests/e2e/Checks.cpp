@@ -9,8 +9,11 @@
 #include <sstream>
 
 #include "Driver.h"
+#include "sys/RegistryValue.h"
 
 namespace e2e {
+
+namespace sys = kelp::sys;
 
 std::string WindowsDir() {
     char buf[MAX_PATH] = "";
@@ -47,23 +50,16 @@ std::vector<std::string> ReadLogLines(const std::string& path) {
 }
 
 std::optional<std::string> RegString(HKEY root, const std::string& key, const std::string& value, REGSAM view) {
-    HKEY k;
-    if (::RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &k) != ERROR_SUCCESS) return std::nullopt;
-    char buf[2048];
-    DWORD size = sizeof buf - 1, type = 0;
-    LONG rc = ::RegQueryValueExA(k, value.empty() ? nullptr : value.c_str(), nullptr, &type,
-                                 reinterpret_cast<BYTE*>(buf), &size);
-    ::RegCloseKey(k);
-    if (rc != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
-    buf[size] = 0;
-    return std::string(buf);
+    const sys::RegKey k = sys::OpenRegKey(root, key, KEY_READ | view);
+    if (!k) return std::nullopt;
+    // Only REG_SZ: the installer writes nothing else, so another type is a fault.
+    sys::RegString read = sys::ReadRegString(k.Get(), value);
+    if (read.Status != sys::RegValueStatus::Found || read.Type != REG_SZ) return std::nullopt;
+    return std::move(read.Text);
 }
 
 bool RegKeyExists(HKEY root, const std::string& key, REGSAM view) {
-    HKEY k;
-    if (::RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &k) != ERROR_SUCCESS) return false;
-    ::RegCloseKey(k);
-    return true;
+    return sys::OpenRegKey(root, key, KEY_READ | view).Valid();
 }
 
 std::string ShellFolder(const std::string& name) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ScreenGrab.h"
+
 namespace e2e {
 
 namespace {
@@ -285,35 +287,19 @@ void SetShotDir(const std::string& dir) { shotDir = dir; }
 const std::string& ShotDir() { return shotDir; }
 
 void SaveScreen(const std::string& path) {
-    HDC screen = ::GetDC(nullptr);
     int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-    ::GdiFlush();
+    const ScreenGrab grab(0, 0, w, h, 24);
     DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u), size = stride * static_cast<DWORD>(h);
     BITMAPFILEHEADER fh{};
     fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfOffBits = sizeof fh + sizeof grab.Header();
     fh.bfSize = fh.bfOffBits + size;
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(&fh, sizeof fh, 1, f);
-        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
-        std::fwrite(bits, 1, size, f);
+        std::fwrite(&grab.Header(), sizeof grab.Header(), 1, f);
+        std::fwrite(grab.Bits(), 1, size, f);
         std::fclose(f);
     }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
 }
 
 void Screenshot(const std::string& name) {

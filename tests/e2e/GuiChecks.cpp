@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "Driver.h"
+#include "ScreenGrab.h"
 #include "app/SetupCtl.h"
 #include "shell/BrowseFrm.h"
+#include "sys/Handle.h"
 #include "win/Application.h"
 #include "win/DirLabel.h"
 #include "win/DirectoryListBox.h"
@@ -58,8 +60,7 @@ void Directories() {
     Check(DirectoryExists(deep), "force-create makes every missing parent");
     Check(!DirectoryExists(deep + "\\missing"), "a missing directory does not exist");
     std::string file = root + "\\file.txt";
-    HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ::CloseHandle(h);
+    kelp::sys::UniqueHandle(::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));  // closed at once
     Check(!DirectoryExists(file), "a file is not a directory");
     CheckEq(Raised([&] { ForceDirectories(file + "\\sub"); }), "(nothing raised)",
              "a directory that cannot be made is not reported");
@@ -142,9 +143,7 @@ void Controls() {
     const std::string longPath = "C:\\Program Files\\Some Vendor\\Some Product\\KelpFTP";
     label.SetDirName(longPath);
     CheckEq(label.DirName(), longPath, "DirName gives back the full path");
-    HDC dc = ::GetDC(nullptr);
-    std::string shown = TDirLabel::Shorten(dc, longPath, 80);
-    ::ReleaseDC(nullptr, dc);
+    std::string shown = TDirLabel::Shorten(e2e::ScreenDc().Get(), longPath, 80);
     Check(shown.find("...") != std::string::npos && shown.size() < longPath.size(), "shown shortened with ...");
 }
 

@@ -53,7 +53,7 @@ void Cancel(const std::string&) {
     Check(Visible(w.Setup) && w.OnDestination(), "Esc answers No");
 
     CancelConfirmed(w);
-    Check(!DirExists(dest), "a confirmed cancel creates nothing");
+    Check(!DirectoryExists(dest), "a confirmed cancel creates nothing");
 }
 
 void Custom(const std::string&) {
@@ -107,7 +107,7 @@ void SystemClose(const std::string&) {
     q = WaitQuestion("Confirm");
     Answer(q, "&Yes");
     WaitGone(w.Main, "background window");
-    Check(!DirExists(DefaultDestination()), "nothing created");
+    Check(!DirectoryExists(DefaultDestination()), "nothing created");
 }
 
 void Missing(const std::string&) {
@@ -116,7 +116,7 @@ void Missing(const std::string&) {
     ToDestination(w);
     Screenshot("02-destination");
     const std::string dest = TextOf(w.DestLabel());
-    Check(!DirExists(dest), "destination missing beforehand");
+    Check(!DirectoryExists(dest), "destination missing beforehand");
     // Enter presses the default button, Next.
     PressKey(w.Setup, VK_RETURN);
     Question q = WaitQuestion("Confirm");
@@ -126,7 +126,7 @@ void Missing(const std::string&) {
     Answer(q, "&No");
     Check(Visible(w.Setup) && w.OnDestination(), "No stays on the destination page");
     Check(!TopWindow("TMessageForm"), "nothing further is asked");
-    Check(!DirExists(dest), "No creates nothing");
+    Check(!DirectoryExists(dest), "No creates nothing");
     CheckEq(TextOf(w.DestLabel()), dest, "destination unchanged");
 
     Click(w.NextButton());
@@ -134,12 +134,12 @@ void Missing(const std::string&) {
     Answer(q, "&Yes");
     q = WaitQuestion("Confirm");
     CheckEq(q.Text, "Do you want to backup replaced files ?  ", "backup question");
-    Check(DirExists(dest), "Yes created the destination");
+    Check(DirectoryExists(dest), "Yes created the destination");
     Check(!Visible(w.Setup), "the wizard is hidden during the backup question");
     Screenshot("07-backup-question");
     Answer(q, "&Yes");
     RunToFinish(w, "&Yes");
-    Check(DirExists(dest + "\\Backup"), "backup Yes creates Backup");
+    Check(DirectoryExists(dest + "\\Backup"), "backup Yes creates Backup");
     HWND finish = w.NextButton();
     CheckEq(TextOf(finish), "Finish", "Next reads Finish");
     Check(::SendMessageA(Child(w.Setup, "Button", "View the README file now"), BM_GETCHECK, 0, 0) == BST_UNCHECKED &&
@@ -275,9 +275,9 @@ void Browse(const std::string& qRoot) {
     Answer(q, "&Yes");
     q = WaitQuestion("Confirm");
     Answer(q, "&No");
-    Check(DirExists("C:\\KelpFTP"), "chosen destination created");
+    Check(DirectoryExists("C:\\KelpFTP"), "chosen destination created");
     RunToFinish(w, "&No");
-    Check(!DirExists("C:\\KelpFTP\\Backup"), "backup No creates no Backup");
+    Check(!DirectoryExists("C:\\KelpFTP\\Backup"), "backup No creates no Backup");
     Click(w.NextButton());
     WaitGone(w.Main, "background window after Finish");
 }

@@ -9,6 +9,7 @@
 #include "Checks.h"
 #include "Driver.h"
 #include "Scenario.h"
+#include "ScreenGrab.h"
 #include "Wizard.h"
 
 namespace e2e {
@@ -46,40 +47,19 @@ CopyDialog WaitCopyDialog() {
 // Nothing while that row is not a clean bar on white (another window was just
 // over it and the dialog has not repainted yet).
 std::optional<int> ReadGauge(HWND form) {
-    const int dpi = [] {
-        HDC s = ::GetDC(nullptr);
-        int d = ::GetDeviceCaps(s, LOGPIXELSX);
-        ::ReleaseDC(nullptr, s);
-        return d;
-    }();
+    const int dpi = ::GetDeviceCaps(ScreenDc().Get(), LOGPIXELSX);
     auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
     POINT at{px(9), px(46)};
     ::ClientToScreen(form, &at);
     const int frame = 2;  // a sunken edge is two pixels wide
     const int left = at.x + frame, top = at.y + frame, width = px(231) - 2 * frame;
 
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -1;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, width, 1, screen, left, top, SRCCOPY);
-    ::GdiFlush();
-    const auto* row = static_cast<const DWORD*>(bits);
+    const ScreenGrab grab(left, top, width, -1, 32);
+    const auto* row = static_cast<const DWORD*>(grab.Bits());
     int bar = 0;
     while (bar < width && (row[bar] & 0xFFFFFF) == 0) ++bar;
     bool restWhite = true;
     for (int x = bar; x < width; ++x) restWhite = restWhite && (row[x] & 0xFFFFFF) == 0xFFFFFF;
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
     if (!restWhite) return std::nullopt;
     return (bar * 100 + width / 2) / width;
 }
@@ -103,18 +83,15 @@ class HeldThread {
 public:
     explicit HeldThread(HWND w) {
         DWORD id = ::GetWindowThreadProcessId(w, nullptr);
-        thread_ = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, id);
-        Check(thread_ != nullptr && ::SuspendThread(thread_) != static_cast<DWORD>(-1), "installer thread held");
+        thread_.Reset(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, id));
+        Check(thread_ && ::SuspendThread(thread_.Get()) != static_cast<DWORD>(-1), "installer thread held");
     }
-    ~HeldThread() {
-        ::ResumeThread(thread_);
-        ::CloseHandle(thread_);
-    }
+    ~HeldThread() { ::ResumeThread(thread_.Get()); }
     HeldThread(const HeldThread&) = delete;
     HeldThread& operator=(const HeldThread&) = delete;
 
 private:
-    HANDLE thread_ = nullptr;
+    sys::UniqueHandle thread_;
 };
 
 HWND ErrorBox() { return TopWindow("#32770", "Setup"); }
@@ -153,7 +130,7 @@ void NotCreated(const std::string&) {
     // Force-create says nothing of what it could not make.
     q = WaitQuestion("Confirm");
     CheckEq(q.Text, "Do you want to backup replaced files ?  ", "backup question follows without an error");
-    Check(!DirExists(dest), "the destination could not be made");
+    Check(!DirectoryExists(dest), "the destination could not be made");
     Answer(q, "&Yes");
 
     HWND box = WaitTopWindow("#32770", "Setup");
@@ -177,7 +154,7 @@ void NotCreated(const std::string&) {
     CheckInFront(copy.Form, "the progress dialog after the error box");
     CheckEq(TextOf(copy.Status), "Copying Files", "status kept after the error");
     Check(!Visible(w.Setup), "the wizard still hidden after the error");
-    Check(!FileExists(dest + "\\install.log") && !DirExists(dest), "no install.log, no destination");
+    Check(!FileExists(dest + "\\install.log") && !DirectoryExists(dest), "no install.log, no destination");
     Check(FileExists(parent), "the file in the way is still a file");
     Check(!RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey),
           "no uninstall entry");
@@ -209,12 +186,9 @@ void Locked(const std::string&) {
     const std::string exe = Destination(dest, "KelpFTP.exe");
     WriteWholeFile(exe, kLockedContent);
     // Held as a running program holds its file: nobody else may open it.
-    HANDLE held = ::CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    Check(held != INVALID_HANDLE_VALUE, "KelpFTP.exe held open without sharing");
-    struct Closer {
-        HANDLE h;
-        ~Closer() { ::CloseHandle(h); }
-    } closer{held};
+    const sys::UniqueHandle held(
+        ::CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Check(held.Valid(), "KelpFTP.exe held open without sharing");
     Check(!ReadWholeFile(exe).has_value(), "the held file cannot be opened by others");
 
     Click(w.NextButton());
@@ -233,8 +207,8 @@ void Locked(const std::string&) {
 
     char buf[256] = "";
     DWORD got = 0;
-    ::SetFilePointer(held, 0, nullptr, FILE_BEGIN);
-    Check(::ReadFile(held, buf, sizeof buf, &got, nullptr) != FALSE, "the held file reads through its handle");
+    ::SetFilePointer(held.Get(), 0, nullptr, FILE_BEGIN);
+    Check(::ReadFile(held.Get(), buf, sizeof buf, &got, nullptr) != FALSE, "the held file reads through its handle");
     CheckEq(std::string(buf, got), kLockedContent, "the held KelpFTP.exe is unchanged");
     for (const char* name : {"KelpFTP.hlp", "README.TXT", "SITES.INI", "whatsnew.txt"}) {
         auto bytes = ReadWholeFile(Destination(dest, name));
@@ -246,7 +220,7 @@ void Locked(const std::string&) {
                       "DisplayName")
                 .value_or(""),
             "KelpFTP", "uninstall entry written");
-    Check(!DirExists(Destination(dest, "Backup")), "backup No: no Backup directory");
+    Check(!DirectoryExists(Destination(dest, "Backup")), "backup No: no Backup directory");
 
     Click(w.NextButton());
     WaitGone(w.Main, "background window after Finish");
@@ -333,7 +307,7 @@ void CancelCopy(const std::string&) {
     CheckEq(RegString(HKEY_LOCAL_MACHINE, kAppPathsKey, "")
                 .value_or(""),
             dest + "\\KelpFTP.exe", "application path");
-    Check(DirExists(Destination(dest, "Backup")), "Backup directory");
+    Check(DirectoryExists(Destination(dest, "Backup")), "Backup directory");
 }
 
 // ---- finishboth: the finish page starts the program and the README viewer.

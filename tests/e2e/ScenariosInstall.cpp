@@ -57,13 +57,12 @@ std::string RegValue(HKEY root, const std::string& key, const std::string& value
 }
 
 void SetRegString(HKEY root, const std::string& key, const std::string& data) {
-    HKEY k;
-    Check(::RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr) == ERROR_SUCCESS,
+    sys::RegKey k;
+    Check(::RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, k.Out(), nullptr) == ERROR_SUCCESS,
           "created " + key);
-    const LONG rc = ::RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                     static_cast<DWORD>(data.size() + 1));
-    ::RegCloseKey(k);
-    Check(rc == ERROR_SUCCESS, "wrote " + key);
+    Check(::RegSetValueExA(k.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                           static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS,
+          "wrote " + key);
 }
 
 void MakeDir(const std::string& dir) { Check(::CreateDirectoryA(dir.c_str(), nullptr) != FALSE, "created " + dir); }
@@ -82,12 +81,11 @@ std::string ListingOf(Names names) {
 std::string Listing(const std::string& dir) {
     Names names;
     WIN32_FIND_DATAA fd;
-    HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
+    const sys::FindHandle h(::FindFirstFileA((dir + "\\*").c_str(), &fd));
+    if (h) {
         do {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-        } while (::FindNextFileA(h, &fd));
-        ::FindClose(h);
+        } while (::FindNextFileA(h.Get(), &fd));
     }
     return ListingOf(std::move(names));
 }
@@ -110,7 +108,7 @@ struct Payload {
 };
 
 Payload PayloadOf(const std::string& arg) {
-    Check(!arg.empty() && DirExists(arg), "expanded payload given (" + arg + ")");
+    Check(!arg.empty() && DirectoryExists(arg), "expanded payload given (" + arg + ")");
     return Payload{arg};
 }
 
@@ -161,7 +159,7 @@ std::string Install(const Wizard& w, const std::string& shots, const std::string
     ToDestination(w);
     const std::string dest = TextOf(w.DestLabel());
     CheckEq(dest, DefaultDestination(), "destination");
-    const bool existed = DirExists(dest);
+    const bool existed = DirectoryExists(dest);
     const std::string day = Today();
     Click(w.NextButton());
     Question q = WaitQuestion("Confirm");
@@ -337,7 +335,7 @@ void NoBackup(const std::string& arg) {
     LayEarlierInstallation(dest, false);
 
     const std::string day = Install(w, "", "&No", "&No");
-    Check(!DirExists(dest + "\\Backup"), "no Backup directory without backup");
+    Check(!DirectoryExists(dest + "\\Backup"), "no Backup directory without backup");
     CheckInstalled(payload, dest, kWritten);
     // Nothing moved: the old uninstaller stays where it was, next to the user's settings.
     CheckFile(dest + "\\vezavu.exe", EarlierContent("vezavu.exe"), "the old uninstaller, untouched");
@@ -360,7 +358,7 @@ void NoShortcuts(const std::string& arg) {
     CheckShortcuts(dest, false);
     CheckLog(dest, day, kWritten, kFtpCommand, false);
     CheckInstalled(payload, dest, kWritten);
-    Check(!DirExists(dest + "\\Backup"), "no Backup directory without backup");
+    Check(!DirectoryExists(dest + "\\Backup"), "no Backup directory without backup");
 }
 
 void NoFtpKey(const std::string& arg) {

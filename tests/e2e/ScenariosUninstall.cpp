@@ -28,20 +28,15 @@ public:
     Installer() {
         DWORD pid = 0;
         ::GetWindowThreadProcessId(WaitTopWindow("TfrmMain"), &pid);
-        handle_ = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-        Check(handle_ != nullptr, "installer process opened");
+        handle_.Reset(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+        Check(handle_.Valid(), "installer process opened");
     }
-    ~Installer() {
-        if (handle_) ::CloseHandle(handle_);
-    }
-    Installer(const Installer&) = delete;
-    Installer& operator=(const Installer&) = delete;
     void WaitEnd() const {
-        WaitFor([&] { return ::WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }, "installer ended");
+        WaitFor([&] { return ::WaitForSingleObject(handle_.Get(), 0) == WAIT_OBJECT_0; }, "installer ended");
     }
 
 private:
-    HANDLE handle_ = nullptr;
+    sys::UniqueHandle handle_;
 };
 
 void Uninstall(const std::string&) {
@@ -49,7 +44,7 @@ void Uninstall(const std::string&) {
     const std::string dest = InstallWithDefaults();
     setup.WaitEnd();
     CheckEq(dest, DefaultDestination(), "default destination");
-    Check(DirExists(dest) && FileExists(dest + "\\KelpFTP.exe"), "installed");
+    Check(DirectoryExists(dest) && FileExists(dest + "\\KelpFTP.exe"), "installed");
     // Everything that names the destination follows where Program Files is.
     std::vector<std::string> shortcutLines;
     for (const char* folder : kShortcutFolders) {
@@ -105,7 +100,7 @@ void Uninstall(const std::string&) {
     Answer(summary, "OK");
     CheckEq(std::to_string(vezavu.WaitExit("uninstaller")), "0", "uninstaller exit code");
 
-    Check(!DirExists(dest), "destination removed");
+    Check(!DirectoryExists(dest), "destination removed");
     for (const char* folder : kShortcutFolders)
         Check(!FileExists(ShellFolder(folder) + "\\KelpFTP.lnk"), std::string("shortcut in ") + folder + " removed");
     Check(KeyGone(kUninstallKey), "uninstall key removed");

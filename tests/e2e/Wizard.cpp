@@ -1,5 +1,7 @@
 #include "Wizard.h"
 
+#include "Checks.h"
+
 namespace e2e {
 
 HWND Wizard::NextButton() const {
@@ -13,30 +15,11 @@ bool Wizard::OnFinish() const { return Child(Setup, "Button", "View the README f
 HWND Wizard::DestLabel() const { return WaitChild(Setup, "TDirLabel"); }
 
 std::string ProgramFilesDir() {
-    HKEY k;
-    std::string v = "C:\\Program Files";
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, &k) == 0) {
-        char buf[MAX_PATH] = "";
-        DWORD size = sizeof buf, type = 0;
-        if (::RegQueryValueExA(k, "ProgramFilesDir", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == 0 &&
-            type == REG_SZ)
-            v = buf;
-        ::RegCloseKey(k);
-    }
-    return v;
+    return RegString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir")
+        .value_or("C:\\Program Files");
 }
 
 std::string DefaultDestination() { return ProgramFilesDir() + "\\KelpFTP"; }
-
-bool DirExists(const std::string& p) {
-    DWORD a = ::GetFileAttributesA(p.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FileExists(const std::string& p) {
-    DWORD a = ::GetFileAttributesA(p.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 Wizard Start() {
     Wizard w;
@@ -108,18 +91,14 @@ Process::Process(const std::string& commandLine) {
     std::string line = commandLine;  // CreateProcessA may write into it
     Check(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != FALSE,
           "started " + commandLine);
-    ::CloseHandle(pi.hThread);
-    handle_ = pi.hProcess;
-}
-
-Process::~Process() {
-    if (handle_) ::CloseHandle(handle_);
+    ::CloseHandle(pi.hThread);  // only the process is waited for
+    handle_.Reset(pi.hProcess);
 }
 
 DWORD Process::WaitExit(const std::string& what) const {
-    WaitFor([&] { return ::WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }, what + " ended");
+    WaitFor([&] { return ::WaitForSingleObject(handle_.Get(), 0) == WAIT_OBJECT_0; }, what + " ended");
     DWORD code = 0;
-    ::GetExitCodeProcess(handle_, &code);
+    ::GetExitCodeProcess(handle_.Get(), &code);
     return code;
 }
 

@@ -5,8 +5,12 @@
 #include <string>
 
 #include "Driver.h"
+#include "sys/Directory.h"
+#include "sys/Handle.h"
 
 namespace e2e {
+
+namespace sys = kelp::sys;
 
 struct Wizard {
     HWND Main;
@@ -22,8 +26,8 @@ struct Wizard {
 // The Program Files directory the installer proposes (x86 or not, as Windows says).
 std::string ProgramFilesDir();
 std::string DefaultDestination();  // ProgramFilesDir() + "\KelpFTP"
-bool DirExists(const std::string& path);
-bool FileExists(const std::string& path);
+using kelp::sys::DirectoryExists;
+using kelp::sys::FileExists;
 
 // Waits for the wizard of a running installer on its welcome page.
 Wizard Start();
@@ -44,14 +48,11 @@ void WaitText(HWND h, const std::string& want, const std::string& what);
 class Process {
 public:
     explicit Process(const std::string& commandLine);
-    ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
     // Waits for the end (a deadline turns a hang into a failure), returns the exit code.
     DWORD WaitExit(const std::string& what) const;
 
 private:
-    HANDLE handle_ = nullptr;
+    kelp::sys::UniqueHandle handle_;
 };
 
 }  // namespace e2e

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Checks.h"
 #include "Driver.h"
+#include "sys/Handle.h"
 
 namespace {
 
@@ -68,18 +70,19 @@ void Press(const FoundBox& box, const std::string& caption) {
 
 int main(int argc, char** argv) {
     std::string answer = "&Yes", command, shots;
-    std::vector<HANDLE> held;
+    std::vector<kelp::sys::UniqueHandle> held;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--answer" && i + 1 < argc) {
             answer = std::string(argv[++i]) == "no" ? "&No" : "&Yes";
         } else if (a == "--hold" && i + 1 < argc) {
-            HANDLE h = ::CreateFileA(argv[++i], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            if (h == INVALID_HANDLE_VALUE) {
+            kelp::sys::UniqueHandle h(
+                ::CreateFileA(argv[++i], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!h) {
                 std::printf("driver: cannot hold %s\n", argv[i]);
                 return 91;
             }
-            held.push_back(h);
+            held.push_back(std::move(h));
         } else if (a == "--key" && i + 1 < argc) {
             command = ReadUninstallString(argv[++i]);
             if (command.empty()) {
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
         std::printf("driver: cannot start (error %lu)\n", ::GetLastError());
         return 94;
     }
+    const kelp::sys::UniqueHandle process(pi.hProcess), thread(pi.hThread);
     std::set<HWND> answered;
     // Generous bound so a hung uninstaller fails the test instead of blocking it.
     DWORD waited = 0;
@@ -144,8 +148,5 @@ int main(int argc, char** argv) {
     DWORD code = 0;
     ::GetExitCodeProcess(pi.hProcess, &code);
     std::printf("exit: %lu\n", code);
-    for (HANDLE h : held) ::CloseHandle(h);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
     return 0;
 }

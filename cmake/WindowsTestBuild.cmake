@@ -1,7 +1,7 @@
 # Which Windows build the tests run under Wine: this one where Wine runs 32-bit
 # programs; where the kernel runs none (Wine then runs only 64-bit ones), an
 # x86_64 build of the same sources, made once here as an external project.
-# Sets KELP_TWIN_DIR (empty when this build runs) and defines kelp_test_program.
+# Sets KELP_TWIN_DIR (empty when this build runs) and defines kelp_test_programs.
 set(KELP_TWIN_DIR "")
 if(NOT KELP_TWIN)
   execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --can-run-32
@@ -30,23 +30,28 @@ if(NOT KELP_TWIN)
   endif()
 endif()
 
-# kelp_test_program(VAR TARGET): where TARGET's program lies in the build the
-# tests run. Both trees come from the same lists, so the relative place is the same.
-function(kelp_test_program var target)
-  if(NOT KELP_TWIN_DIR)
-    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
-    return()
-  endif()
-  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
-  if(NOT dir)
-    get_target_property(dir ${target} BINARY_DIR)
-  endif()
-  get_target_property(name ${target} OUTPUT_NAME)
-  if(NOT name)
-    set(name ${target})
-  endif()
-  file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${dir})
-  set(${var} ${KELP_TWIN_DIR}/${rel}/${name}${CMAKE_EXECUTABLE_SUFFIX} PARENT_SCOPE)
+# kelp_test_programs(VAR TARGET [VAR TARGET ...]): sets each VAR to where its TARGET's
+# program lies in the build the tests run. Both trees come from the same lists, so
+# the relative place is the same.
+function(kelp_test_programs)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs var target)
+    if(NOT KELP_TWIN_DIR)
+      set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+      continue()
+    endif()
+    get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT dir)
+      get_target_property(dir ${target} BINARY_DIR)
+    endif()
+    get_target_property(name ${target} OUTPUT_NAME)
+    if(NOT name)
+      set(name ${target})
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${dir})
+    set(${var} ${KELP_TWIN_DIR}/${rel}/${name}${CMAKE_EXECUTABLE_SUFFIX} PARENT_SCOPE)
+  endwhile()
 endfunction()
 
 # Tests that share one warm Wine prefix: kelp_wine_group(GROUP) adds GROUP.wine_prefix,

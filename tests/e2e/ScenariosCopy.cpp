@@ -239,6 +239,9 @@ void CancelCopy(const std::string&) {
     Check((ex & WS_EX_DLGMODALFRAME) && !(style & WS_SYSMENU) && !(ex & WS_EX_TOPMOST),
           "progress dialog: dialog border, no title-bar buttons, not kept on top");
     WaitText(copy.File, kBigFile, "file line");
+    // Activation is finished by the installer's own thread: let it run until the
+    // dialog is in front, or the held thread below could never finish it.
+    CheckOnTop(copy.Form, "the progress dialog as the copy starts");
     std::string fileAtClick;
     int gaugeAtClick = 0;
     {

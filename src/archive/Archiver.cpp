@@ -171,10 +171,7 @@ int32_t TArchiver::FreeSpaceFor(const std::string& path) const {
     return static_cast<int32_t>(available);
 }
 
-bool TArchiver::IsDirectory(const std::string& path) {
-    const uint32_t a = fs::GetAttributes(path);
-    return a != fs::kInvalidAttributes && (a & fs::kAttrDirectory) != 0;
-}
+bool TArchiver::IsDirectory(const std::string& path) { return fs::IsDirectory(path); }
 
 void TArchiver::CreateDirectoryPath(const std::string& path) {
     if (path.empty()) return;

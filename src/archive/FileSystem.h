@@ -44,6 +44,15 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Attribute bits of a path, or kInvalidAttributes when it does not exist.
 uint32_t GetAttributes(const std::string& path);
+// What a path names, read from its attributes (links followed).
+inline bool IsDirectory(const std::string& path) {
+    const uint32_t a = GetAttributes(path);
+    return a != kInvalidAttributes && (a & kAttrDirectory) != 0;
+}
+inline bool IsFile(const std::string& path) {
+    const uint32_t a = GetAttributes(path);
+    return a != kInvalidAttributes && (a & kAttrDirectory) == 0;
+}
 bool SetAttributes(const std::string& path, uint32_t attributes);
 bool RemoveFile(const std::string& path);
 // Creates one directory; false on failure.

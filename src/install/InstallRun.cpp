@@ -13,11 +13,6 @@ namespace kelp {
 
 namespace {
 
-bool FileExists(const std::string& path) {
-    const uint32_t a = fs::GetAttributes(path);
-    return a != fs::kInvalidAttributes && !(a & fs::kAttrDirectory);
-}
-
 // Lends the archive component's two events to the run, and gives the caller's
 // back however the run ends.
 class LentEvents {
@@ -91,11 +86,11 @@ private:
         int sitesIndex = -1;
         for (size_t i = 0; i < entries.Count(); ++i) {
             const std::string& name = entries[i];
-            if (SameTextAscii(name, "SITES.INI") && FileExists(installDir_ + "sites.ini")) {
+            if (SameTextAscii(name, "SITES.INI") && fs::IsFile(installDir_ + "sites.ini")) {
                 sitesIndex = static_cast<int>(i);
                 continue;
             }
-            if (request_.Backup && FileExists(installDir_ + name))
+            if (request_.Backup && fs::IsFile(installDir_ + name))
                 fs::MoveFileReplace(installDir_ + name, backupDir + name);
         }
         if (sitesIndex != -1) entries.Delete(static_cast<size_t>(sitesIndex));

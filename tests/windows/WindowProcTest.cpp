@@ -20,7 +20,7 @@ namespace {
 // A form that raises, when told to, from its paint.
 class RaisingForm : public TForm {
 public:
-    RaisingForm() : TForm(Spec(), nullptr) {}
+    RaisingForm() : TForm(Layout(), nullptr) {}
     std::function<void()> OnPaint;
 
 protected:
@@ -30,13 +30,13 @@ protected:
     }
 
 private:
-    static FormSpec Spec() {
-        FormSpec spec;
-        spec.ClassName = "KelpRaisingForm";
-        spec.Caption = "Raising";
-        spec.ClientWidth = 240;
-        spec.ClientHeight = 120;
-        return spec;
+    static FormSpec Layout() {
+        FormSpec form;
+        form.ClassName = "KelpRaisingForm";
+        form.Caption = "Raising";
+        form.ClientWidth = 240;
+        form.ClientHeight = 120;
+        return form;
     }
 };
 

@@ -55,8 +55,7 @@ void OutputTree::EnsureDirectory(const std::string& dir, bool followLinks) {
     if (known_.count(dir)) return;
     const kfs::PathType type = kfs::GetPathType(dir);
     const bool isDir = type == kfs::PathType::Directory ||
-                       (followLinks && type == kfs::PathType::Link && kfs::GetAttributes(dir) != kfs::kInvalidAttributes &&
-                        (kfs::GetAttributes(dir) & kfs::kAttrDirectory));
+                       (followLinks && type == kfs::PathType::Link && kfs::IsDirectory(dir));
     if (isDir) {
         known_.insert(dir);
         return;
